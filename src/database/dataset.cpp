@@ -1,0 +1,83 @@
+#include "database/dataset.h"
+
+#include <cctype>
+
+#include "database/error.h"
+
+namespace db {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool equalKeys(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isNumber() || b.isNumber()) {
+        auto x = a.tryDouble();
+        auto y = b.tryDouble();
+        return x && y && *x == *y;
+    }
+    return a.asString() == b.asString();
+}
+
+} // namespace
+
+int DataSet::columnIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (sameName(columns_[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+int DataSet::addColumn(const std::string& name, const Value& initial) {
+    int existing = columnIndex(name);
+    if (existing >= 0) return existing;
+    columns_.push_back(name);
+    for (auto& r : rows_) r.push_back(initial);
+    return static_cast<int>(columns_.size() - 1);
+}
+
+void DataSet::appendRow(std::vector<Value> row) {
+    row.resize(columns_.size());
+    rows_.push_back(std::move(row));
+}
+
+const Value& DataSet::at(std::size_t row, std::string_view column) const {
+    int c = columnIndex(column);
+    if (c < 0) throw Error("Field '" + std::string(column) + "' not found");
+    return rows_.at(row).at(static_cast<std::size_t>(c));
+}
+
+void DataSet::set(std::size_t row, std::string_view column, Value v) {
+    int c = columnIndex(column);
+    if (c < 0) throw Error("Field '" + std::string(column) + "' not found");
+    rows_.at(row).at(static_cast<std::size_t>(c)) = std::move(v);
+}
+
+const Value& DataSet::field(std::string_view column) const {
+    if (eof()) throw Error("no current record for field '" + std::string(column) + "'");
+    return at(current_, column);
+}
+
+void DataSet::setField(std::string_view column, Value v) {
+    if (eof()) throw Error("no current record for field '" + std::string(column) + "'");
+    set(current_, column, std::move(v));
+}
+
+bool DataSet::locate(std::string_view column, const Value& key) {
+    int c = columnIndex(column);
+    if (c < 0) throw Error("Field '" + std::string(column) + "' not found");
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (equalKeys(rows_[r][static_cast<std::size_t>(c)], key)) {
+            current_ = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace db

@@ -1,0 +1,35 @@
+#pragma once
+// What the embedded engine and the ERP's Oracle write differently. Every piece
+// of SQL that is not in the common subset goes through one of these, so the
+// statements of the flows stay engine-neutral.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    // Expression giving the next value of a schema-qualified sequence.
+    virtual std::string nextValue(std::string_view sequence) const = 0;
+    // Expression for the server's date and time.
+    virtual std::string serverNow() const = 0;
+    // Expression truncating a date-time to the start of its day.
+    virtual std::string truncDay(std::string_view expr) const = 0;
+    // Expression for the session's database user name.
+    virtual std::string sessionUser() const = 0;
+    // Name of a stored function usable inside SQL ("NORVA.SO_NUMERO").
+    virtual std::string routine(std::string_view qualifiedName) const = 0;
+    // Name of the session-private key list table.
+    virtual std::string keyListTable() const = 0;
+    // "a / b" that fails on a zero divisor as Oracle does.
+    virtual std::string divide(std::string_view a, std::string_view b) const = 0;
+    // Number to text with an Oracle-style mask such as 'FM999990.00'.
+    virtual std::string numberToText(std::string_view expr, std::string_view mask) const = 0;
+};
+
+// The embedded SQLite engine's dialect.
+const Dialect& embeddedDialect();
+
+} // namespace db

@@ -1,0 +1,52 @@
+#include <string>
+
+#include "database/dialect.h"
+#include "database/session.h"
+
+namespace db {
+namespace {
+
+std::string quote(std::string_view s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+class EmbeddedDialect : public Dialect {
+public:
+    std::string nextValue(std::string_view sequence) const override {
+        return "ERP_NEXTVAL(" + quote(sequence) + ")";
+    }
+    std::string serverNow() const override { return "ERP_SYSDATE()"; }
+    std::string truncDay(std::string_view expr) const override { return "ERP_TRUNC_DAY(" + std::string(expr) + ")"; }
+    std::string sessionUser() const override { return "ERP_USER()"; }
+    std::string routine(std::string_view qualifiedName) const override {
+        std::string s(qualifiedName);
+        for (auto& c : s) {
+            if (c == '.') c = '_';
+            else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return s;
+    }
+    std::string keyListTable() const override { return "temp.CLAUSULA_IN"; }
+    std::string divide(std::string_view a, std::string_view b) const override {
+        return "ERP_DIV(" + std::string(a) + ", " + std::string(b) + ")";
+    }
+    std::string numberToText(std::string_view expr, std::string_view mask) const override {
+        return "ERP_TO_CHAR(" + std::string(expr) + ", " + quote(mask) + ")";
+    }
+};
+
+} // namespace
+
+const Dialect& embeddedDialect() {
+    static const EmbeddedDialect d;
+    return d;
+}
+
+const Dialect& Session::dialect() const { return embeddedDialect(); }
+
+} // namespace db

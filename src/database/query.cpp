@@ -1,0 +1,146 @@
+#include "database/query.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+#include "database/connection.h"
+#include "database/error.h"
+#include "database/session.h"
+#include "database/sqlite_util.h"
+
+namespace db {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+Query::Query(Session& session, std::string_view sql) : session_(session), sql_(sql) {
+    int rc = sqlite3_prepare_v2(session_.raw(), sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(session_.raw());
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw Error(msg);
+    }
+}
+
+Query::Query(Connection& connection, std::string_view sql) : Query(connection.session(), sql) {}
+
+Query::~Query() { sqlite3_finalize(stmt_); }
+
+bool Query::hasParam(std::string_view name) const {
+    int n = sqlite3_bind_parameter_count(stmt_);
+    for (int i = 1; i <= n; ++i) {
+        const char* p = sqlite3_bind_parameter_name(stmt_, i);
+        if (p && sameName(std::string_view(p).substr(1), name)) return true;
+    }
+    return false;
+}
+
+Query& Query::bind(std::string_view name, const Value& value) {
+    if (!name.empty() && name.front() == ':') name.remove_prefix(1);
+    if (done_ || sqlite3_stmt_busy(stmt_)) reset();
+    int n = sqlite3_bind_parameter_count(stmt_);
+    bool found = false;
+    for (int i = 1; i <= n; ++i) {
+        const char* p = sqlite3_bind_parameter_name(stmt_, i);
+        if (p && sameName(std::string_view(p).substr(1), name)) {
+            sqlite::bindValue(stmt_, i, value);
+            found = true;
+        }
+    }
+    if (!found) throw Error("Parameter '" + std::string(name) + "' not found");
+    return *this;
+}
+
+std::int64_t Query::execute() {
+    if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(session_.raw());
+        sqlite3_reset(stmt_);
+        throw Error(msg);
+    }
+    return sqlite3_changes64(session_.raw());
+}
+
+DataSet Query::open() {
+    if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    DataSet ds(columnNames());
+    const int n = static_cast<int>(names_.size());
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(sqlite::readColumn(stmt_, i));
+        ds.appendRow(std::move(row));
+    }
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(session_.raw());
+        sqlite3_reset(stmt_);
+        throw Error(msg);
+    }
+    return ds;
+}
+
+bool Query::step() {
+    if (done_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(session_.raw());
+        sqlite3_reset(stmt_);
+        throw Error(msg);
+    }
+    return false;
+}
+
+const std::vector<std::string>& Query::columnNames() {
+    if (names_.empty()) {
+        int n = sqlite3_column_count(stmt_);
+        for (int i = 0; i < n; ++i) names_.emplace_back(sqlite3_column_name(stmt_, i));
+    }
+    return names_;
+}
+
+Value Query::column(int index) const { return sqlite::readColumn(stmt_, index); }
+
+Value Query::column(std::string_view name) const {
+    int n = sqlite3_column_count(stmt_);
+    for (int i = 0; i < n; ++i)
+        if (sameName(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
+    throw Error("Field '" + std::string(name) + "' not found");
+}
+
+void Query::reset() {
+    sqlite3_reset(stmt_);
+    done_ = false;
+}
+
+DataSet selectAll(Session& session, std::string_view sql, const std::vector<std::pair<std::string, Value>>& params) {
+    Query q(session, sql);
+    for (const auto& [n, v] : params) q.bind(n, v);
+    return q.open();
+}
+
+std::int64_t executeSql(Session& session, std::string_view sql,
+                        const std::vector<std::pair<std::string, Value>>& params) {
+    Query q(session, sql);
+    for (const auto& [n, v] : params) q.bind(n, v);
+    return q.execute();
+}
+
+} // namespace db

@@ -1,0 +1,61 @@
+#pragma once
+// A statement with named, typed parameters (":NAME", case ignored). Values are
+// always bound, never pasted into the text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/dataset.h"
+#include "database/value.h"
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Session;
+class Connection;
+
+class Query {
+public:
+    Query(Session& session, std::string_view sql);
+    Query(Connection& connection, std::string_view sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Binds every occurrence of :NAME. Unknown names are an error, so a typo
+    // never silently leaves a parameter null. An empty text binds as null,
+    // as the ERP's database stores it.
+    Query& bind(std::string_view name, const Value& value);
+    Query& bindNull(std::string_view name) { return bind(name, Value()); }
+    bool hasParam(std::string_view name) const;
+
+    // Runs a statement that returns no rows; gives the number of rows changed.
+    std::int64_t execute();
+    // Runs a select and copies every row into memory.
+    DataSet open();
+
+    // Streaming read for large results: step() moves to the next row.
+    bool step();
+    const std::vector<std::string>& columnNames();
+    Value column(int index) const;
+    Value column(std::string_view name) const;
+    void reset(); // ready to run again with new bindings
+
+    const std::string& sql() const { return sql_; }
+
+private:
+    Session& session_;
+    std::string sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::vector<std::string> names_;
+    bool done_ = false;
+};
+
+// Short look-up helpers built on Query.
+DataSet selectAll(Session& session, std::string_view sql, const std::vector<std::pair<std::string, Value>>& params = {});
+std::int64_t executeSql(Session& session, std::string_view sql, const std::vector<std::pair<std::string, Value>>& params = {});
+
+} // namespace db

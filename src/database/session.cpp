@@ -1,0 +1,187 @@
+#include "database/session.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "database/embedded_routines.h"
+#include "database/error.h"
+#include "database/sqlite_util.h"
+
+namespace db {
+namespace {
+
+std::vector<Session::Installer>& installers() {
+    static std::vector<Session::Installer> list;
+    return list;
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw Error(msg);
+    }
+}
+
+} // namespace
+
+void registerCoreFunctions(Session& session); // core_functions.cpp
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    if (sequences_) sqlite3_close_v2(sequences_);
+    if (db_) sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Session> Session::open(const SessionOptions& options) {
+    std::unique_ptr<Session> s(new Session(options));
+    int rc = sqlite3_open_v2(":memory:", &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                             nullptr);
+    if (rc != SQLITE_OK) throw Error(s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(s->db_, 10000);
+    sqlite3_extended_result_codes(s->db_, 0);
+    s->attachSchemas();
+    s->openSequences();
+    // Session-private objects: the one-row DUAL and the key lists.
+    exec(s->db_,
+         "CREATE TEMP TABLE DUAL (DUMMY TEXT); INSERT INTO temp.DUAL VALUES ('X');"
+         "CREATE TEMP TABLE CLAUSULA_IN (CHAVE INTEGER, NUMERO NUMERIC, DATA TEXT, CARACTER TEXT);"
+         "CREATE INDEX temp.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);");
+    registerCoreFunctions(*s);
+    installEmbeddedRoutines(*s);
+    for (const auto& inst : installers()) inst(*s);
+    return s;
+}
+
+void Session::attachSchemas() {
+    namespace fs = std::filesystem;
+    const bool inMemory = options_.dataFolder.empty();
+    if (!inMemory) {
+        std::error_code ec;
+        if (!fs::is_directory(options_.dataFolder, ec)) {
+            if (!options_.createMissing)
+                throw Error("ERP database folder not found: " + options_.dataFolder.string());
+            fs::create_directories(options_.dataFolder, ec);
+            if (ec) throw Error("cannot create ERP database folder " + options_.dataFolder.string() + ": " + ec.message());
+        }
+    }
+    for (const auto& schema : erpSchemas()) {
+        std::string file = ":memory:";
+        if (!inMemory) {
+            fs::path p = options_.dataFolder / (schema + ".db");
+            std::error_code ec;
+            if (!fs::exists(p, ec) && !options_.createMissing)
+                throw Error("ERP database schema file missing: " + p.string());
+            file = p.string();
+        }
+        sqlite3_stmt* st = nullptr;
+        // Schema names are constants of the code; the file name is bound.
+        std::string sql = "ATTACH DATABASE ?1 AS " + schema;
+        sqlite::check(db_, sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr));
+        sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
+        if (!inMemory) exec(db_, "PRAGMA " + schema + ".journal_mode=WAL; PRAGMA " + schema + ".synchronous=NORMAL;");
+    }
+}
+
+void Session::openSequences() {
+    std::string file = options_.dataFolder.empty() ? ":memory:" : (options_.dataFolder / "SEQUENCES.db").string();
+    int rc = sqlite3_open_v2(file.c_str(), &sequences_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw Error(sequences_ ? sqlite3_errmsg(sequences_) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(sequences_, 10000);
+    exec(sequences_, "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL)");
+}
+
+void Session::executeScript(const std::string& sql) { exec(db_, sql); }
+
+std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
+    const std::string name = upper(trim(qualifiedName));
+    // Drawn on a connection of its own so that no transaction of the
+    // session can give the value back.
+    exec(sequences_, "BEGIN IMMEDIATE");
+    try {
+        sqlite3_stmt* st = nullptr;
+        sqlite::check(sequences_, sqlite3_prepare_v2(sequences_,
+                                                     "UPDATE SEQUENCES SET VALUE = VALUE + 1 WHERE NAME = ?1 "
+                                                     "RETURNING VALUE",
+                                                     -1, &st, nullptr));
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(st);
+        std::int64_t v = 0;
+        bool found = rc == SQLITE_ROW;
+        if (found) v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        if (!found) throw Error("ORA-02289: sequence does not exist: " + name);
+        exec(sequences_, "COMMIT");
+        return v;
+    } catch (...) {
+        sqlite3_exec(sequences_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Session::createSequence(const std::string& qualifiedName, std::int64_t start) {
+    sqlite3_stmt* st = nullptr;
+    sqlite::check(sequences_, sqlite3_prepare_v2(sequences_,
+                                                 "INSERT INTO SEQUENCES (NAME, VALUE) VALUES (?1, ?2) "
+                                                 "ON CONFLICT(NAME) DO NOTHING",
+                                                 -1, &st, nullptr));
+    std::string name = upper(trim(qualifiedName));
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, start - 1);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(sequences_));
+}
+
+std::optional<DateTime> Session::clockOverride() {
+    const char* env = std::getenv("ERP_SERVER_CLOCK");
+    if (!env || !*env) return std::nullopt;
+    return DateTime::parseIso(env);
+}
+
+DateTime Session::now() const {
+    if (auto o = clockOverride()) return *o;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return DateTime::fromParts(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+void Session::registerProcedure(const std::string& qualifiedName, Procedure proc) {
+    procedures_[upper(qualifiedName)] = std::move(proc);
+}
+
+void Session::callProcedure(const std::string& qualifiedName, const std::vector<Value>& args) {
+    auto it = procedures_.find(upper(trim(qualifiedName)));
+    if (it == procedures_.end())
+        throw Error("PLS-00201: identifier '" + upper(trim(qualifiedName)) + "' must be declared");
+    it->second(*this, args);
+}
+
+bool Session::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Session::addInstaller(Installer installer) { installers().push_back(std::move(installer)); }
+
+} // namespace db

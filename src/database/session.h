@@ -1,0 +1,93 @@
+#pragma once
+// One open engine session: the handle the host owns and hands to the library.
+// On the embedded engine it is one SQLite connection with every ERP schema
+// attached under its name, the session's private tables, the engine clock and
+// the stored routines registered on it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/dialect.h"
+#include "database/value.h"
+
+struct sqlite3;
+
+namespace db {
+
+inline const std::vector<std::string>& erpSchemas() {
+    static const std::vector<std::string> names{"NORVA",    "NORVA_FIS", "NORVA_FIN", "NORVA_VEN",
+                                                "NORVA_FRO", "NORVA_MAT", "NORVA_RH",  "NORVA_NFE"};
+    return names;
+}
+
+struct SessionOptions {
+    // Folder holding one file per schema (NORVA.db, NORVA_VEN.db…). Empty:
+    // every schema lives in memory (tests).
+    std::filesystem::path dataFolder;
+    // Create missing schema files instead of refusing to open.
+    bool createMissing = false;
+    // Database user of the session (what USER returns).
+    std::string user = "NORVA";
+};
+
+class Session;
+using Procedure = std::function<void(Session&, const std::vector<Value>&)>;
+
+class Session {
+public:
+    static std::unique_ptr<Session> open(const SessionOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    sqlite3* raw() const { return db_; }
+    const Dialect& dialect() const;
+    const SessionOptions& options() const { return options_; }
+
+    // Runs a script of several statements with no parameters (schema set-up).
+    void executeScript(const std::string& sql);
+
+    // Oracle-style sequences: each draw is final, a rollback does not give the
+    // value back, a sequence that does not exist is an error.
+    std::int64_t nextSequenceValue(const std::string& qualifiedName);
+    void createSequence(const std::string& qualifiedName, std::int64_t start = 1);
+
+    // The engine clock: the machine clock unless ERP_SERVER_CLOCK holds an
+    // ISO date-time.
+    DateTime now() const;
+    static std::optional<DateTime> clockOverride();
+
+    // Stored procedures of the embedded engine, called by name as an
+    // anonymous block would ("NORVA.PKG_NORVA.SET_EMPRESA").
+    void registerProcedure(const std::string& qualifiedName, Procedure proc);
+    void callProcedure(const std::string& qualifiedName, const std::vector<Value>& args);
+
+    // Per-session state the stored routines keep.
+    const std::string& user() const { return options_.user; }
+    std::int64_t currentCompany() const { return currentCompany_; }
+    void setCurrentCompany(std::int64_t c) { currentCompany_ = c; }
+
+    bool inTransaction() const;
+
+    // Hooks run on every new session to register SQL functions and
+    // procedures (the stored routines of the ERP database).
+    using Installer = std::function<void(Session&)>;
+    static void addInstaller(Installer installer);
+
+private:
+    explicit Session(SessionOptions options);
+    void attachSchemas();
+    void openSequences();
+
+    SessionOptions options_;
+    sqlite3* db_ = nullptr;
+    sqlite3* sequences_ = nullptr; // separate connection: draws survive rollbacks
+    std::int64_t currentCompany_ = 0;
+    std::map<std::string, Procedure> procedures_;
+};
+
+} // namespace db

@@ -1,0 +1,79 @@
+#include "database/sqlite_util.h"
+
+#include "database/error.h"
+
+namespace db::sqlite {
+
+Value readColumn(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(stmt, i);
+        int n = sqlite3_column_bytes(stmt, i);
+        return Value(Blob{std::string(static_cast<const char*>(p), static_cast<std::size_t>(n))});
+    }
+    default: return Value();
+    }
+}
+
+Value readArg(sqlite3_value* a) {
+    switch (sqlite3_value_type(a)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(a)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(a));
+    case SQLITE_TEXT:
+        return Value(std::string(reinterpret_cast<const char*>(sqlite3_value_text(a)),
+                                 static_cast<std::size_t>(sqlite3_value_bytes(a))));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(a);
+        int n = sqlite3_value_bytes(a);
+        return Value(Blob{std::string(p ? static_cast<const char*>(p) : "", static_cast<std::size_t>(n))});
+    }
+    default: return Value();
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int i, const Value& v) {
+    const auto& s = v.storage();
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<Null>(s)) rc = sqlite3_bind_null(stmt, i);
+    else if (auto n = std::get_if<std::int64_t>(&s)) rc = sqlite3_bind_int64(stmt, i, *n);
+    else if (auto d = std::get_if<double>(&s)) rc = sqlite3_bind_double(stmt, i, *d);
+    else if (auto t = std::get_if<std::string>(&s)) {
+        // The ERP's database keeps no empty texts: '' is null there.
+        if (t->empty()) rc = sqlite3_bind_null(stmt, i);
+        else rc = sqlite3_bind_text(stmt, i, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    } else if (auto dt = std::get_if<DateTime>(&s)) {
+        std::string iso = dt->toIso();
+        rc = sqlite3_bind_text(stmt, i, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+    } else if (auto b = std::get_if<Blob>(&s)) {
+        rc = sqlite3_bind_blob(stmt, i, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) check(sqlite3_db_handle(stmt), rc);
+}
+
+void resultValue(sqlite3_context* ctx, const Value& v) {
+    const auto& s = v.storage();
+    if (std::holds_alternative<Null>(s)) sqlite3_result_null(ctx);
+    else if (auto n = std::get_if<std::int64_t>(&s)) sqlite3_result_int64(ctx, *n);
+    else if (auto d = std::get_if<double>(&s)) sqlite3_result_double(ctx, *d);
+    else if (auto t = std::get_if<std::string>(&s)) {
+        if (t->empty()) sqlite3_result_null(ctx);
+        else sqlite3_result_text(ctx, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    } else if (auto dt = std::get_if<DateTime>(&s)) {
+        std::string iso = dt->toIso();
+        sqlite3_result_text(ctx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+    } else if (auto b = std::get_if<Blob>(&s)) {
+        sqlite3_result_blob(ctx, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void check(sqlite3* db, int rc) {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    throw Error(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+} // namespace db::sqlite
