@@ -1,0 +1,35 @@
+#pragma once
+// Command-line arguments of `roteirizacao`: "--name value" options and
+// "--flag" switches after the command word.
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Bad arguments: the command line prints the message and exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& m) : std::runtime_error(m) {}
+};
+
+class Args {
+public:
+    // flags: the switches this command knows (they take no value).
+    Args(const std::vector<std::string>& words, const std::set<std::string>& flags,
+         const std::set<std::string>& options);
+
+    bool flag(const std::string& name) const { return flags_.count(name) > 0; }
+    std::optional<std::string> option(const std::string& name) const;
+    std::string required(const std::string& name) const;
+    long long requiredInt(const std::string& name) const;
+
+private:
+    std::set<std::string> flags_;
+    std::map<std::string, std::string> options_;
+};
+
+} // namespace cli
