@@ -1,0 +1,58 @@
+#pragma once
+// The writers of the PathFind (fixed-width) and Roadnet files. Each opens
+// the statement it is given, writes its file in the export folder, drives
+// the console's progress panel and shows its own success or failure message.
+// A writer never throws: it reports whether its file is complete, so the
+// dispatch can refuse to record orders whose files failed.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "database/session.h"
+#include "dispatch/consultas_remessa.h"
+#include "ui/dialogs.h"
+
+namespace dispatch {
+
+struct ContextoRemessa {
+    db::Session& session;
+    ui::Dialogs& dialogs;
+    ui::Progress& progress;
+    // The server's date and time for the file names; session.now() when empty.
+    std::function<db::DateTime()> serverNow;
+};
+
+struct ResultadoRemessa {
+    bool ok = false;
+    // The path chosen (also after a failure, empty when the failure came
+    // before the name was chosen).
+    std::string caminho;
+};
+
+enum class ModoProduto { Remessa = 0, CargaInicial = 1 };
+
+// PathFind layout.
+ResultadoRemessa gerarRemessaClientes(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                      ConsultaRemessa query);
+ResultadoRemessa gerarRemessaProdutos(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                      ModoProduto mode, ConsultaRemessa query);
+ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                     ConsultaRemessa pedidos, ConsultaRemessa itens);
+ResultadoRemessa gerarRemessaVeiculos(ContextoRemessa& ctx, const std::string& folder, ConsultaRemessa query);
+
+// Roadnet layout. The order writer returns the path of the Pedido file.
+ResultadoRemessa gerarRemessaClientesRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                             ConsultaRemessa query);
+ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                            ConsultaRemessa pedidos, ConsultaRemessa itens);
+ResultadoRemessa gerarRemessaProdutosRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
+                                             ModoProduto mode, ConsultaRemessa query);
+
+// Texts of the failure messages.
+inline constexpr const char* kFalhaClientes = "Não foi possível gerar o arquivo de remessa para clientes! ";
+inline constexpr const char* kFalhaProdutos = "Não foi possível gerar o arquivo de remessa para produtos! ";
+inline constexpr const char* kFalhaPedidos = "Não foi possível gerar o arquivo de remessa para pedidos! ";
+inline constexpr const char* kFalhaVeiculos = "Não foi possível gerar o arquivo de remessa para veículos! ";
+std::string mensagemFalha(const char* texto, const std::string& erro);
+
+} // namespace dispatch

@@ -1,0 +1,14 @@
+#pragma once
+// Names of the tables the dispatch reads and writes.
+namespace dispatch::tabela {
+inline constexpr const char* PEDIDO = "NORVA_VEN.PEDIDO";
+inline constexpr const char* ITEM_PEDIDO = "NORVA_VEN.ITEM_PEDIDO";
+inline constexpr const char* PRODUTO = "NORVA_VEN.PRODUTO";
+inline constexpr const char* PEDIDO_INTEGRACAO = "NORVA_VEN.PEDIDO_INTEGRACAO";
+inline constexpr const char* CLIENTE = "NORVA_FIN.CLIENTE";
+inline constexpr const char* LOCAL_ENTREGA = "NORVA_FIN.LOCAL_ENTREGA";
+inline constexpr const char* TIPO_CADASTRO = "NORVA_FIN.TIPO_CADASTRO";
+inline constexpr const char* REPRESENTANTE = "NORVA_FIN.REPRESENTANTE";
+inline constexpr const char* EQUIPAMENTO = "NORVA_FRO.EQUIPAMENTO";
+inline constexpr const char* SQ_PEDIDO_INTEGRACAO = "NORVA_VEN.SQ_PEDIDO_INTEGRACAO";
+} // namespace dispatch::tabela
