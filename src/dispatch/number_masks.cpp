@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace dispatch {
 namespace {
@@ -12,38 +13,55 @@ struct Decimal {
     std::string fraction;
 };
 
-// Rounds through a ten-decimal text first, so that binary noise such as
-// 1.2349999999999999 counts as the 1.235 the database would hold.
+// Rounds the value as the database holds it: a double is first read back as
+// its 15 significant digits, so binary noise such as 1.2349999999999999 or
+// 1234567.8914999999 counts as the 1.235 or 1234567.8915 that was stored.
 Decimal roundHalfUp(double value, int decimals) {
     Decimal d;
     if (!std::isfinite(value)) value = 0;
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.10f", std::fabs(value));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     std::string s = buf;
-    auto dot = s.find('.');
-    std::string digits = s.substr(0, dot) + s.substr(dot + 1);
-    std::size_t intLen = dot;
-    std::size_t keep = intLen + static_cast<std::size_t>(decimals);
+    auto e = s.find('e');
+    std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2); // 15 digits
+    int exponent = std::atoi(s.c_str() + e + 1);
+    // digits of the integer part and of the fraction
+    std::string integer, fraction;
+    int intLen = exponent + 1;
+    if (intLen <= 0) {
+        integer = "0";
+        fraction = std::string(static_cast<std::size_t>(-intLen), '0') + mantissa;
+    } else if (static_cast<std::size_t>(intLen) >= mantissa.size()) {
+        integer = mantissa + std::string(static_cast<std::size_t>(intLen) - mantissa.size(), '0');
+    } else {
+        integer = mantissa.substr(0, static_cast<std::size_t>(intLen));
+        fraction = mantissa.substr(static_cast<std::size_t>(intLen));
+    }
+    fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
+    std::string digits = integer + fraction;
+    std::size_t keep = integer.size() + static_cast<std::size_t>(decimals);
     bool up = digits[keep] >= '5';
     digits.resize(keep);
+    std::size_t ilen = integer.size();
     if (up) {
         std::size_t i = digits.size();
-        while (i > 0) {
+        bool carry = true;
+        while (carry && i > 0) {
             --i;
             if (digits[i] == '9') {
                 digits[i] = '0';
             } else {
                 ++digits[i];
-                break;
-            }
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                ++intLen;
+                carry = false;
             }
         }
+        if (carry) {
+            digits.insert(digits.begin(), '1');
+            ++ilen;
+        }
     }
-    d.integer = digits.substr(0, intLen);
-    d.fraction = digits.substr(intLen);
+    d.integer = digits.substr(0, ilen);
+    d.fraction = digits.substr(ilen);
     auto nz = d.integer.find_first_not_of('0');
     d.integer = nz == std::string::npos ? "0" : d.integer.substr(nz);
     bool zero = d.integer == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
