@@ -1,0 +1,146 @@
+#include "dispatch/gerar_flow.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "database/dataset.h"
+#include "dispatch/escritores.h"
+#include "dispatch/layouts_genericos.h"
+#include "dispatch/transferencia.h"
+#include "errors/abort.h"
+
+namespace dispatch {
+namespace {
+
+constexpr int kLayoutRavex = 4;
+constexpr int kLayoutRoadnet = 5;
+
+std::string aparado(std::string s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string pastaExportacao(console::Console& c) {
+    const db::DataSet& p = c.parametros();
+    if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
+    return aparado(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
+}
+
+[[noreturn]] void recusar(console::Console& c, const char* mensagem) {
+    c.dialogs().error(mensagem);
+    c.progress().setVisible(false);
+    throw errors::SilentAbort();
+}
+
+bool marcado(const db::DataSet& d, int col, std::size_t row) {
+    if (col < 0) return false;
+    auto v = d.at(row, col).tryInt();
+    return v && *v == 1;
+}
+
+// The shared body of both dispatches for layout 3, layout 5 (from
+// "Pendentes" only) and every other code.
+ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const DependenciasGerar& deps) {
+    const bool enviados = pagina == console::OrderPage::Enviados;
+    if (!c.dialogs().confirm(enviados ? kPerguntaEnviados : kPerguntaPendentes)) return ResultadoGerar::Cancelado;
+
+    const int layout = c.layout();
+    if (layout == 1 || layout == 2) return gerarRemessaLayoutGenerico(c, pagina, layout, deps);
+
+    const std::string pasta = pastaExportacao(c);
+    if (pasta.empty()) recusar(c, kSemPasta);
+
+    // The repeated dispatch writes the plain-text files for every code.
+    const bool roadnet = !enviados && layout == kLayoutRoadnet;
+    console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
+
+    // The grid as it shows, filter applied: a ticked row hidden by the
+    // filter is sent (key list 1 holds it) but not recorded.
+    std::vector<PedidoIntegracao> pedidos;
+    if (lista.isOpen) {
+        int col = lista.data.columnIndex("SELECIONADO");
+        for (std::size_t row : lista.visibleRows()) {
+            if (!marcado(lista.data, col, row)) continue;
+            pedidos.push_back(roadnet ? paraIntegracao(criarPedidoRoadnet(lista.data, row))
+                                      : paraIntegracao(criarPedidoRoteirizador(lista.data, row)));
+        }
+    }
+
+    if (montarListaPedidosSelecionados(c.session(), lista.data, lista.isOpen) < 1) recusar(c, kSemPedido);
+    if (pedidos.empty()) return ResultadoGerar::Concluido;
+
+    ContextoRemessa ctx{c.session(), c.dialogs(), c.progress(), deps.dataServidor};
+    const db::Dialect& d = c.session().dialect();
+    const std::int64_t empresa = c.empresa();
+    bool completos = false;
+    std::string arquivoPedidos;
+    if (roadnet) {
+        auto clientes = gerarRemessaClientesRoadnet(ctx, pasta, empresa, qryRemessaCliente(d));
+        auto ped = gerarRemessaPedidosRoadnet(ctx, pasta, empresa, qryRemessaPedido(d), qryRemessaItensPedido(d));
+        completos = clientes.ok && ped.ok;
+        arquivoPedidos = ped.caminho;
+    } else {
+        auto clientes = gerarRemessaClientes(ctx, pasta, empresa, qryRemessaCliente(d));
+        auto produtos = gerarRemessaProdutos(ctx, pasta, empresa, ModoProduto::Remessa, qryRemessaProduto(d));
+        auto ped = gerarRemessaPedidos(ctx, pasta, empresa, qryRemessaPedido(d), qryRemessaItensPedido(d));
+        completos = clientes.ok && produtos.ok && ped.ok;
+        arquivoPedidos = ped.caminho;
+    }
+    // Orders whose files failed stay pending: recording them would show
+    // them as sent although the planner never received them.
+    if (!completos) return ResultadoGerar::Falhou;
+
+    gravarIntegracaoPedidos(c.session(), pedidos, arquivoPedidos, [&c] { c.localizar(); }, deps.relogio);
+    return ResultadoGerar::Concluido;
+}
+
+} // namespace
+
+ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps) {
+    return remessa(console, console::OrderPage::Pendentes, deps);
+}
+
+ResultadoGerar gerarRemessaEnviados(console::Console& console, const DependenciasGerar& deps) {
+    return remessa(console, console::OrderPage::Enviados, deps);
+}
+
+ResultadoGerar B_GerarClick(console::Console& console, const DependenciasGerar& deps) {
+    ui::Progress& progresso = console.progress();
+    progresso.setVisible(true);
+    progresso.setPosition(0);
+    progresso.setText("");
+    progresso.processEvents();
+
+    if (console.layout() == kLayoutRavex) {
+        console.dialogs().error(kEnviarIndisponivel);
+        progresso.setVisible(false);
+        return ResultadoGerar::Recusado;
+    }
+
+    ResultadoGerar resultado = ResultadoGerar::Concluido;
+    try {
+        if (console.orderPage == console::OrderPage::Pendentes) {
+            if (deps.verificarCadastro) deps.verificarCadastro(console);
+            resultado = gerarRemessaPendentes(console, deps);
+            console.localizar();
+        } else if (console.orderPage == console::OrderPage::Enviados) {
+            resultado = gerarRemessaEnviados(console, deps);
+        }
+        progresso.setVisible(false);
+    } catch (const errors::SilentAbort&) {
+        progresso.setVisible(false);
+        return ResultadoGerar::Recusado;
+    } catch (const std::exception& e) {
+        // The click ends here; the error is shown rather than dropped, so a
+        // run stopped half-way through the records is never taken for done.
+        progresso.setVisible(false);
+        console.dialogs().error(e.what());
+        return ResultadoGerar::Falhou;
+    }
+    return resultado;
+}
+
+} // namespace dispatch

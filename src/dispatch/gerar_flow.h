@@ -1,0 +1,54 @@
+#pragma once
+// "&Gerar" of the console: sends the ticked orders to the company's route
+// planner as files in the export folder and records them as sent.
+#include <chrono>
+#include <functional>
+
+#include "console/console.h"
+#include "dispatch/integracao.h"
+
+namespace dispatch {
+
+enum class ResultadoGerar {
+    Concluido, // files written and orders recorded (or nothing to send)
+    Cancelado, // the user answered No
+    Recusado,  // a check refused with its own message (silent abort)
+    Falhou,    // a file could not be written or an error stopped the run
+};
+
+// What the flow takes from outside, so it runs headless in tests and on the
+// command line.
+struct DependenciasGerar {
+    // Batch customer registry check before a dispatch from "Pendentes"; it may
+    // untick orders, and stops the dispatch with errors::SilentAbort. Empty:
+    // no check.
+    std::function<void(console::Console&)> verificarCadastro;
+    // Clock that paces the refreshes while recording.
+    RelogioMonotonico relogio;
+    // Server date and time for the file names; the session's when empty.
+    std::function<db::DateTime()> dataServidor;
+};
+
+// B_GerarClick: progress panel, registry check (Pendentes), the dispatch of
+// the active page, refresh, and the catch-all that ends the click.
+ResultadoGerar B_GerarClick(console::Console& console, const DependenciasGerar& deps = {});
+
+// The dispatch of the "Pendentes" list and the repeated dispatch of the
+// "Enviados" list. Refusals end with errors::SilentAbort after their message.
+ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps = {});
+ResultadoGerar gerarRemessaEnviados(console::Console& console, const DependenciasGerar& deps = {});
+
+inline constexpr const char* kPerguntaPendentes =
+    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+inline constexpr const char* kPerguntaEnviados =
+    "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
+inline constexpr const char* kSemPasta =
+    "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda aba "
+    "\"Roteirização\". Por favor verifique.";
+inline constexpr const char* kSemPedido =
+    "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
+inline constexpr const char* kEnviarIndisponivel =
+    "OPERAÇÃO NÃO PERMITIDA! O envio de pedidos ao monitoramento de viagens (layout 4) não está disponível nesta "
+    "versão.";
+
+} // namespace dispatch

@@ -1,0 +1,110 @@
+#include "dispatch/integracao.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "database/query.h"
+#include "database/shared_routines.h"
+#include "dispatch/tabelas.h"
+
+namespace dispatch {
+namespace {
+
+constexpr auto kIntervaloAtualizacao = std::chrono::milliseconds(500);
+
+bool selecionado(const db::Value& v) {
+    if (v.isNull()) return false;
+    auto n = v.tryInt();
+    return n && *n == 1;
+}
+
+std::int64_t numeroDoPedido(const std::string& texto) {
+    std::size_t b = texto.find_first_not_of(' ');
+    std::size_t e = texto.find_last_not_of(' ');
+    if (b == std::string::npos) throw std::runtime_error("Número de pedido vazio na lista de remessa");
+    std::string t = texto.substr(b, e - b + 1);
+    std::size_t usado = 0;
+    long long n = 0;
+    try {
+        n = std::stoll(t, &usado);
+    } catch (const std::exception&) {
+        usado = 0;
+    }
+    if (usado != t.size()) throw std::runtime_error("Número de pedido inválido na lista de remessa: " + t);
+    return n;
+}
+
+} // namespace
+
+int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, bool aberta) {
+    db::LimpaClausulaIn(session, 1);
+    if (!aberta || lista.empty()) return 0;
+    int col = lista.columnIndex("SELECIONADO");
+    int seq = lista.columnIndex("SEQUENCIAL_PEDIDO");
+    int count = 0;
+    for (std::size_t r = 0; r < lista.size(); ++r) {
+        if (col < 0 || !selecionado(lista.at(r, col))) continue;
+        std::int64_t n = lista.at(r, seq).asInt();
+        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+            db::InsereClausulaIn(session, 1, static_cast<std::int32_t>(n));
+        else
+            db::InsereClausulaIn(session, 1, static_cast<double>(n));
+        ++count;
+    }
+    lista.moveTo(lista.size());
+    return count;
+}
+
+void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoIntegracao>& pedidos,
+                             const std::string& nomeArquivo, const std::function<void()>& atualizar,
+                             const RelogioMonotonico& relogio) {
+    auto agora = relogio ? relogio : RelogioMonotonico([] { return std::chrono::steady_clock::now(); });
+    // Q_AtualizaPedidoIntegracao: update, and insert when no row was there.
+    // The unique key on SEQUENCIAL_PEDIDO keeps two consoles from both
+    // inserting the same order.
+    db::Query update(session, std::string("UPDATE ") + tabela::PEDIDO_INTEGRACAO +
+                                  " SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, "
+                                  "NOME_ARQUIVO = :NOME_ARQUIVO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    db::Query insert(session, std::string("INSERT INTO ") + tabela::PEDIDO_INTEGRACAO +
+                                  " (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
+                                  "NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, :SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, "
+                                  ":SITUACAO_INTEGRACAO, :NOME_ARQUIVO)");
+    auto ultima = agora();
+    bool pendente = false; // recorded since the last refresh
+    auto atualizarSeFor = [&](bool sempre) {
+        if (!atualizar) return;
+        auto t = agora();
+        if (sempre || t - ultima >= kIntervaloAtualizacao) {
+            ultima = t;
+            pendente = false;
+            atualizar();
+        }
+    };
+    for (const auto& p : pedidos) {
+        try {
+            std::int64_t id = db::ProximoValorSequencia(session, tabela::SQ_PEDIDO_INTEGRACAO);
+            std::int64_t numero = numeroDoPedido(p.numeroPedido);
+            update.bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
+                .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
+                .bind("NOME_ARQUIVO", db::Value(nomeArquivo))
+                .bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)));
+            if (update.execute() == 0) {
+                insert.bind("ID_PEDIDO_INTEGRACAO", db::Value(static_cast<long long>(id)))
+                    .bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)))
+                    .bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
+                    .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
+                    .bind("NOME_ARQUIVO", db::Value(nomeArquivo));
+                insert.execute();
+            }
+            pendente = true;
+        } catch (...) {
+            atualizarSeFor(true);
+            throw;
+        }
+        atualizarSeFor(false);
+    }
+    if (pendente) atualizarSeFor(true);
+}
+
+} // namespace dispatch

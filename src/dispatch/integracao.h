@@ -1,0 +1,32 @@
+#pragma once
+// Key list 1 of a dispatch and the integration records that move the sent
+// orders from "Pendentes" to "Enviados".
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/dataset.h"
+#include "database/session.h"
+#include "dispatch/transferencia.h"
+
+namespace dispatch {
+
+// Rewrites key list 1 with the SEQUENCIAL_PEDIDO of every row of the list
+// whose SELECIONADO is 1 (every row, filtered out of the grid or not) and
+// returns how many it wrote. A closed or empty list gives 0. Leaves the
+// list positioned after its last row.
+int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, bool aberta = true);
+
+using RelogioMonotonico = std::function<std::chrono::steady_clock::time_point()>;
+
+// One PEDIDO_INTEGRACAO row per order, in list order: one sequence value
+// drawn per order (also when the row exists and is only updated), then
+// update-or-insert keyed by the order number. `atualizar` (the console's
+// search) runs while recording at most about twice a second, always after
+// the last order, and before an error leaves.
+void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoIntegracao>& pedidos,
+                             const std::string& nomeArquivo, const std::function<void()>& atualizar,
+                             const RelogioMonotonico& relogio = {});
+
+} // namespace dispatch

@@ -1,0 +1,50 @@
+#include "dispatch/transferencia.h"
+
+#include "dispatch/number_masks.h"
+#include "dispatch/text.h"
+
+namespace dispatch {
+namespace {
+
+std::string texto(const db::DataSet& d, std::size_t row, const char* col) {
+    if (!d.hasColumn(col)) return {};
+    return d.at(row, col).asString();
+}
+
+double numero(const db::DataSet& d, std::size_t row, const char* col) {
+    if (!d.hasColumn(col)) return 0;
+    const auto& v = d.at(row, col);
+    return v.isNull() ? 0 : v.asDouble();
+}
+
+} // namespace
+
+TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t row) {
+    TPedidoRoteirizador p;
+    p.idCliente = completarEsquerda(texto(d, row, "CODIGO_CLIENTE"), 15);
+    p.numeroPedido = completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
+    p.pedidoInativo = completarDireita(texto(d, row, "PEDIDO_INATIVO"), 1);
+    p.peso = mascaraPesoRoteirizador(numero(d, row, "TOTAL_PESO"));
+    p.volume = mascaraPesoRoteirizador(numero(d, row, "TOTAL_QTDE"));
+    p.situacaoPedido = texto(d, row, "SITUACAO");
+    p.situacaoIntegracao = "E";
+    return p;
+}
+
+TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& d, std::size_t row) {
+    TPedidoRoadnet p;
+    p.numeroPedido = completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
+    p.situacaoPedido = texto(d, row, "SITUACAO");
+    p.situacaoIntegracao = "E";
+    return p;
+}
+
+PedidoIntegracao paraIntegracao(const TPedidoRoteirizador& p) {
+    return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
+}
+
+PedidoIntegracao paraIntegracao(const TPedidoRoadnet& p) {
+    return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
+}
+
+} // namespace dispatch

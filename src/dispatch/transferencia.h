@@ -1,0 +1,45 @@
+#pragma once
+// Transfer records: what the dispatch carries from a ticked grid row to the
+// writers and to the integration records, for one run.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "database/dataset.h"
+
+namespace dispatch {
+
+// Layouts 1 and 3 (and every code without a planner of its own).
+struct TPedidoRoteirizador {
+    std::string idCliente;          // CODIGO_CLIENTE, spaces on the left to 15
+    std::string numeroPedido;       // SEQUENCIAL_PEDIDO, spaces on the left to 15
+    std::string pedidoInativo;      // PEDIDO_INATIVO ('S' or a space)
+    std::string peso;               // TOTAL_PESO, "000000000.000000"
+    std::string volume;             // TOTAL_QTDE, same mask
+    std::string situacaoPedido;     // SITUACAO
+    std::string situacaoIntegracao; // 'E'
+};
+
+// Layout 5. The Roadnet files are read from the database; the run uses the
+// order number and the situations.
+struct TPedidoRoadnet {
+    std::string numeroPedido, codigoCliente, codigoRepresentante, nomeRepresentante, peso, quantidade, valor,
+        dataEntrega, situacaoPedido, situacaoIntegracao;
+};
+
+// What an integration record needs of any transfer record.
+struct PedidoIntegracao {
+    std::string numeroPedido; // the order number, leading spaces allowed
+    std::string situacaoPedido;
+    std::string situacaoIntegracao;
+};
+
+// Built from row `row` of an order list. Null cells read as empty text, and
+// null totals as 0.
+TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& lista, std::size_t row);
+TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& lista, std::size_t row);
+
+PedidoIntegracao paraIntegracao(const TPedidoRoteirizador& p);
+PedidoIntegracao paraIntegracao(const TPedidoRoadnet& p);
+
+} // namespace dispatch
