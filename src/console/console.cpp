@@ -3,6 +3,7 @@
 #include "console/layout.h"
 #include "console/order_queries.h"
 #include "database/error.h"
+#include "database/shared_routines.h"
 
 namespace console {
 namespace {
@@ -147,11 +148,11 @@ void Console::abrirParametros() {
 void Console::show() {
     empresas_ = queries::empresas(session());
     empresas_.first();
-    empresa_ = session().currentCompany();
-    empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)));
+    empresa_ = db::EmpresaCorrente(session());
+    if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)));
     abrirParametros();
 
-    db::DateTime hoje = session().now().startOfDay();
+    db::DateTime hoje = db::DataHoraServidor(session()).startOfDay();
     dataInicial = hoje.addDays(-30);
     dataFinal = hoje;
     dataInicialCarga = hoje.addDays(-360);
@@ -177,7 +178,7 @@ void Console::show() {
 
 void Console::selecionarEmpresa(std::int64_t codigoEmpresa) {
     empresa_ = codigoEmpresa;
-    empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
+    if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
     abrirParametros();
 }
 

@@ -114,6 +114,7 @@ struct ConsoleHooks {
     std::function<void()> gerar;                  // B_Gerar (dispatch, "Enviar" for Ravex)
     std::function<void()> processarRetorno;       // B_ProcessarRetorno (return import)
     std::function<void()> atualizarRoteirizados;  // reopen the routed-loads list
+    std::function<const db::DataSet*()> roteirizados; // the routed-loads list as last opened
     std::function<void()> atualizarCargaClientes; // "Localizar" on "Carga Inicial"
     std::function<void()> abrirProdutos;          // first entry in "Produtos"
     std::function<void()> abrirVeiculos;          // first entry in "Veículos"
