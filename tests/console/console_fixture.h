@@ -2,8 +2,6 @@
 // A small ERP for the console's tests: two states, a few customers,
 // products with and without weights, companies of every planner layout, and
 // helpers that add one order with its items.
-#include <sqlite3.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,38 +11,6 @@
 #include "support/erp_session.h"
 
 namespace consoletest {
-
-inline void fnSoNumero(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    sqlite3_result_text(ctx, d.c_str(), -1, SQLITE_TRANSIENT);
-}
-inline void fnPermissao(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 1); }
-inline void fnTelefone(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    sqlite3_result_text(ctx, "(11) 5555-1234 ramal 0009876543210", -1, SQLITE_STATIC);
-}
-
-// Stand-ins for stored routines the build may not provide yet.
-inline void ensureConsoleRoutines(db::Session& s) {
-    struct F {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    };
-    const F fs[] = {{"NORVA.SO_NUMERO", 1, fnSoNumero},
-                    {"NORVA.PERMISSAO_EMPRESA", 1, fnPermissao},
-                    {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", 2, fnTelefone}};
-    for (const auto& f : fs) {
-        std::string n = s.dialect().routine(f.name);
-        if (!testsupport::hasSqlFunction(s, n))
-            sqlite3_create_function_v2(s.raw(), n.c_str(), f.args, SQLITE_UTF8, nullptr, f.fn, nullptr, nullptr,
-                                       nullptr);
-    }
-}
 
 struct Order {
     explicit Order(long long s) : seq(s) {}
@@ -85,9 +51,9 @@ db::Value opt(const std::optional<T>& v) {
 class Erp {
 public:
     Erp() : session(testsupport::openErpSession()) {
-        ensureConsoleRoutines(*session);
         connection.adopt(session.get());
         session->executeScript(R"SQL(
+INSERT INTO NORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, DDD, TELEFONE) VALUES (55, 'Mercado São João Ltda', '11', '5555-1234 ramal 0009876543210');
 INSERT INTO NORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo'), ('MG', 'Minas Gerais');
 INSERT INTO NORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTASIA) VALUES (1, 'Representações Um Ltda', 'Vendedor Um');
 INSERT INTO NORVA_VEN.CATEGORIA_PEDIDO (ID_CATEGORIA_PEDIDO, DESCRICAO, CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (1, 'Venda', 1), (2, 'Bonificação', NULL);
