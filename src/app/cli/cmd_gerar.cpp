@@ -1,12 +1,125 @@
+// roteirizacao gerar: ticks orders in the pending (or sent) list of a period
+// and runs "&Gerar" as the console does, registry check included.
 #include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "args.h"
 #include "commands.h"
+#include "console/console.h"
+#include "database/connection.h"
+#include "database/session.h"
+#include "dispatch/gerar_flow.h"
+#include "ui/terminal_dialogs.h"
 
 namespace cli {
+namespace {
 
-int cmdGerar(const Words&) {
-    std::fprintf(stderr, "not available yet\n");
-    return 1;
+db::DateTime data(const std::string& option, const std::string& text) {
+    static const std::regex form(R"(\d{2}/\d{2}/\d{4})");
+    if (std::regex_match(text, form)) {
+        auto d = db::DateTime::parseBrazilian(text);
+        if (d && d->toBrazilianDate() == text) return *d;
+    }
+    throw UsageError("--" + option + " must be a date in the form DD/MM/AAAA (for example 15/12/2026), not '" +
+                     text + "'");
+}
+
+std::vector<long long> numeros(const std::string& text) {
+    std::vector<long long> out;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        auto end = text.find(',', pos);
+        std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        auto b = part.find_first_not_of(' ');
+        auto e = part.find_last_not_of(' ');
+        part = b == std::string::npos ? "" : part.substr(b, e - b + 1);
+        std::size_t used = 0;
+        long long n = 0;
+        try {
+            n = std::stoll(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (part.empty() || used != part.size() || n <= 0)
+            throw UsageError("--pedidos must be order numbers separated by commas (for example 12,15), not '" + text +
+                             "'");
+        out.push_back(n);
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return out;
+}
+
+// Terminal progress: the label lines only, not every position.
+class ProgressoTerminal : public ui::Progress {
+public:
+    void setVisible(bool) override {}
+    void setRange(int) override {}
+    void setPosition(int) override {}
+    void setText(const std::string& text) override {
+        if (text.rfind("Gerando arquivo ", 0) == 0) std::fprintf(stdout, "%s\n", text.c_str());
+    }
+    void processEvents() override {}
+};
+
+} // namespace
+
+int cmdGerar(const Words& words) {
+    Args args(words, {"todos", "enviados", "sim"}, {"banco", "empresa", "de", "ate", "pedidos"});
+    std::string banco;
+    if (auto b = args.option("banco")) banco = *b;
+    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
+    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
+    long long empresa = args.requiredInt("empresa");
+    db::DateTime de = data("de", args.required("de"));
+    db::DateTime ate = data("ate", args.required("ate"));
+    auto pedidos = args.option("pedidos");
+    bool todos = args.flag("todos");
+    if (pedidos.has_value() == todos) throw UsageError("give either --pedidos 12,15 or --todos");
+    std::vector<long long> escolhidos;
+    if (pedidos) escolhidos = numeros(*pedidos);
+
+    db::SessionOptions options;
+    options.dataFolder = banco;
+    auto session = db::Session::open(options);
+    db::Connection connection;
+    connection.adopt(session.get());
+    auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
+    ProgressoTerminal progress;
+    console::Console console(connection, dialogs, progress);
+    console.selecionarEmpresa(empresa);
+    console.dataInicial = de;
+    console.dataFinal = ate;
+    const bool enviados = args.flag("enviados");
+    console.orderPage = enviados ? console::OrderPage::Enviados : console::OrderPage::Pendentes;
+    console.reabrir(console.orderPage);
+
+    console::OrderList& lista = console.lista(console.orderPage);
+    if (todos) {
+        lista.selectAll();
+    } else {
+        std::set<long long> faltando(escolhidos.begin(), escolhidos.end());
+        for (std::size_t r = 0; r < lista.data.size(); ++r) {
+            long long seq = lista.data.at(r, "SEQUENCIAL_PEDIDO").asInt();
+            if (faltando.erase(seq) > 0) lista.setTicked(r, true);
+        }
+        if (!faltando.empty()) {
+            std::string nums;
+            for (long long n : faltando) nums += (nums.empty() ? "" : ", ") + std::to_string(n);
+            dialogs.error("Pedido(s) " + nums + " fora da lista de " + (enviados ? "enviados" : "pendentes") +
+                          " da empresa " + std::to_string(empresa) + " no período.");
+            return 1;
+        }
+    }
+
+    dispatch::DependenciasGerar deps;
+    auto resultado = dispatch::B_GerarClick(console, deps);
+    std::fflush(stdout);
+    return resultado == dispatch::ResultadoGerar::Concluido ? 0 : 1;
 }
 
 } // namespace cli
