@@ -1,5 +1,6 @@
 #include "dispatch/integracao.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -70,15 +71,20 @@ void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoInteg
                                   " (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
                                   "NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, :SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, "
                                   ":SITUACAO_INTEGRACAO, :NOME_ARQUIVO)");
+    // Paced from the end of the previous refresh, and never closer than four
+    // times what a refresh took, so that on a long list recording is not
+    // spent mostly refreshing.
     auto ultima = agora();
+    auto intervalo = std::chrono::steady_clock::duration(kIntervaloAtualizacao);
     bool pendente = false; // recorded since the last refresh
     auto atualizarSeFor = [&](bool sempre) {
         if (!atualizar) return;
-        auto t = agora();
-        if (sempre || t - ultima >= kIntervaloAtualizacao) {
-            ultima = t;
+        auto inicio = agora();
+        if (sempre || inicio - ultima >= intervalo) {
             pendente = false;
             atualizar();
+            ultima = agora();
+            intervalo = std::max<std::chrono::steady_clock::duration>(kIntervaloAtualizacao, 4 * (ultima - inicio));
         }
     };
     for (const auto& p : pedidos) {

@@ -23,8 +23,9 @@ using RelogioMonotonico = std::function<std::chrono::steady_clock::time_point()>
 // One PEDIDO_INTEGRACAO row per order, in list order: one sequence value
 // drawn per order (also when the row exists and is only updated), then
 // update-or-insert keyed by the order number. `atualizar` (the console's
-// search) runs while recording at most about twice a second, always after
-// the last order, and before an error leaves.
+// search) runs while recording at most about twice a second (and apart by
+// at least four times what the last one took), always after the last order,
+// and before an error leaves.
 void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoIntegracao>& pedidos,
                              const std::string& nomeArquivo, const std::function<void()>& atualizar,
                              const RelogioMonotonico& relogio = {});

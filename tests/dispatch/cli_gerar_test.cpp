@@ -1,0 +1,77 @@
+// `roteirizacao gerar` on a small demo database, through the program itself.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+struct Saida {
+    int status;
+    std::string texto;
+};
+
+Saida executar(const std::string& argumentos) {
+    std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + std::string(TEST_BINARY_DIR) + "/roteirizacao " +
+                      argumentos + " 2>&1 </dev/null";
+    Saida s{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return s;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
+    int rc = pclose(p);
+    s.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return s;
+}
+
+int linhasDaLista(const std::string& banco, int empresa, const std::string& lista) {
+    auto s = executar("localizar --banco " + banco + " --empresa " + std::to_string(empresa) +
+                      " --de 01/01/2026 --ate 31/12/2026 --lista " + lista);
+    int n = 0;
+    for (char c : s.texto) n += c == '\n';
+    return n - 1; // header
+}
+
+TEST(CliGerar, EnviaOsPedidosDoLayoutDaEmpresa) {
+    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    auto banco = dispatch_test::pastaTemporaria("cli_banco").string();
+    ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 300").status, 0);
+    const std::string periodo = " --de 01/01/2026 --ate 31/12/2026";
+
+    // Bad arguments.
+    EXPECT_EQ(executar("gerar --banco " + banco + " --empresa 1" + periodo).status, 2);
+    EXPECT_EQ(executar("gerar --banco " + banco + " --empresa 1" + periodo + " --pedidos 1,x --sim").status, 2);
+    // An order outside the list is refused before anything runs.
+    auto fora = executar("gerar --banco " + banco + " --empresa 1" + periodo + " --pedidos 999999 --sim");
+    EXPECT_EQ(fora.status, 1);
+    EXPECT_NE(fora.texto.find("999999"), std::string::npos);
+    // Without --sim and without a terminal the question is refused.
+    EXPECT_EQ(executar("gerar --banco " + banco + " --empresa 1" + periodo + " --todos").status, 1);
+
+    for (int empresa : {1, 2}) { // PathFind, Roadnet
+        SCOPED_TRACE(empresa);
+        int pendentes = linhasDaLista(banco, empresa, "pendentes");
+        int enviados = linhasDaLista(banco, empresa, "enviados");
+        ASSERT_GT(pendentes, 0);
+        auto s = executar("gerar --banco " + banco + " --empresa " + std::to_string(empresa) + periodo +
+                          " --todos --sim");
+        EXPECT_EQ(s.status, 0) << s.texto;
+        EXPECT_NE(s.texto.find("Informação: Arquivos gerados com sucesso!"), std::string::npos) << s.texto;
+        EXPECT_EQ(linhasDaLista(banco, empresa, "pendentes"), 0);
+        EXPECT_EQ(linhasDaLista(banco, empresa, "enviados"), enviados + pendentes);
+    }
+    auto arquivos1 = dispatch_test::arquivos(std::filesystem::path(banco) / "exportacao" / "1");
+    EXPECT_EQ(arquivos1, (std::vector<std::filesystem::path>{"REMESSA_CLIENTE-15-12-2026.txt",
+                                                              "REMESSA_PEDIDO-15-12-2026.txt",
+                                                              "REMESSA_PRODUTO-15-12-2026.txt"}));
+    auto arquivos2 = dispatch_test::arquivos(std::filesystem::path(banco) / "exportacao" / "2");
+    EXPECT_EQ(arquivos2, (std::vector<std::filesystem::path>{"Pedido-15-12-2026.txt", "Produto-15-12-2026.txt",
+                                                              "REMESSA_CLIENTE-15-12-2026.txt"}));
+}
+
+} // namespace
