@@ -1,17 +1,20 @@
 #include "registry/registry_store.h"
 
 #include "database/query.h"
+#include "database/shared_routines.h"
 #include "database/transaction.h"
 #include "registry/xml_text.h"
 
 namespace registry {
 
 std::optional<RelaySettings> lerParametrosRelay(db::Session& session) {
+    // The session's company, not the order's: the relay belongs to the
+    // company the user works in.
     db::Query q(session,
                 "SELECT E.CGC CNPJ, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA "
                 "FROM NORVA_FIS.EMPRESA E, NORVA_NFE.PARAMETROS P "
-                "WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = :EMPRESA");
-    q.bind("EMPRESA", session.currentCompany());
+                "WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = " +
+                    session.dialect().routine("NORVA.PKG_NORVA.GET_EMPRESA") + "()");
     if (!q.step()) return std::nullopt;
     RelaySettings s;
     s.cnpj = q.column("CNPJ").asString();
@@ -49,11 +52,8 @@ void gravarCacheCadastro(db::Session& session, const std::string& cnpj, const st
 }
 
 std::string cidadePorCodigoIbge(db::Session& session, const std::string& codigoMunicipio, const std::string& uf) {
-    db::Query q(session,
-                "SELECT DESCRICAO FROM NORVA_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :CMUN AND (UF = :UF)");
-    q.bind("CMUN", codigoMunicipio).bind("UF", uf);
-    if (!q.step()) return {};
-    return q.column(0).asString();
+    return db::BuscaCampo(session, "NORVA_FIN.CIDADE", "DESCRICAO", "CODIGO_MUNICIPIO_IBGE", codigoMunicipio, "UF", uf)
+        .asString();
 }
 
 std::string inscricaoEstadualCliente(db::Session& session, const std::string& cnpj) {

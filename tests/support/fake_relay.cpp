@@ -55,6 +55,7 @@ struct FakeRelay::Impl {
         rec.method = req.method;
         rec.path = req.path;
         rec.target = req.target;
+        rec.body = req.body;
         for (const auto& [k, v] : req.params) rec.query.emplace(k, v);
         for (const auto& [k, v] : req.headers) rec.headers.emplace(k, v);
         RelayAnswer answer;
@@ -75,7 +76,11 @@ struct FakeRelay::Impl {
 
 FakeRelay::FakeRelay() : impl_(std::make_unique<Impl>()) {
     impl_->fallback = fixtureAnswer("cad_259.xml");
-    impl_->server.Get("/.*", [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); });
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); };
+    impl_->server.Get("/.*", handler);
+    impl_->server.Post("/.*", handler);
+    impl_->server.Put("/.*", handler);
+    impl_->server.Delete("/.*", handler);
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake relay: cannot bind 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });

@@ -17,6 +17,7 @@ struct RecordedRequest {
     std::string target;                           // path and raw query string as sent
     std::multimap<std::string, std::string> query; // decoded fields
     std::multimap<std::string, std::string> headers;
+    std::string body;
     std::string header(const std::string& name) const; // first value; "" when absent
     std::string field(const std::string& name) const;  // first query value; "" when absent
 };
