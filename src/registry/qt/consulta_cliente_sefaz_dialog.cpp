@@ -1,6 +1,5 @@
 #include "registry/qt/consulta_cliente_sefaz_dialog.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -9,7 +8,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace registry {
@@ -23,19 +21,14 @@ QColor corDoTexto(const std::string& cor) {
 
 } // namespace
 
-ConsultaClienteSefazDialog::ConsultaClienteSefazDialog(QWidget* parent) : QDialog(parent) {
+ConsultaClienteSefazDialog::ConsultaClienteSefazDialog(QWidget* parent) : ui::qt::BaseWindow(parent) {
     setObjectName("TF_ConsultaClienteSefazMultiSelecao");
     setWindowTitle(QString::fromUtf8("Consulta Cliente Sefaz"));
     setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Dialog border: no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName("ToolBar");
-    QAction* sair = toolbar->addAction(QString::fromUtf8("&Sair"));
-    sair->setObjectName("btnSair");
-    connect(sair, &QAction::triggered, this, &ConsultaClienteSefazDialog::reject);
-    layout->addWidget(toolbar);
+    QVBoxLayout* layout = contentLayout();
 
     label_ = new QLabel(QString::fromUtf8("Consultando Pedido..."), this);
     label_->setObjectName("lblConsultandoPedido");
@@ -108,7 +101,7 @@ void ConsultaClienteSefazDialog::processEvents() { QCoreApplication::processEven
 void ConsultaClienteSefazDialog::reject() {
     // The check writes order by order; it is not left half-way through.
     if (running_) return;
-    QDialog::reject();
+    ui::qt::BaseWindow::reject();
 }
 
 void ConsultaClienteSefazDialog::closeEvent(QCloseEvent* event) {
@@ -116,7 +109,7 @@ void ConsultaClienteSefazDialog::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    ui::qt::BaseWindow::closeEvent(event);
 }
 
 } // namespace registry

@@ -2,7 +2,7 @@
 // TF_ConsultaClienteSefazMultiSelecao's window: "Consulta Cliente Sefaz",
 // modal, with the label and progress bar on top and the read-only result
 // grid (green and red text) below. The check runs while it is shown.
-#include <QDialog>
+#include "ui/qt/base_window.h"
 
 #include <exception>
 #include <functional>
@@ -16,7 +16,7 @@ class QTableView;
 
 namespace registry {
 
-class ConsultaClienteSefazDialog : public QDialog, public ResultWindow {
+class ConsultaClienteSefazDialog : public ui::qt::BaseWindow, public ResultWindow {
     Q_OBJECT
 public:
     // Columns of memPedidos.
