@@ -80,7 +80,7 @@ void BM_BatchAllCached(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(orders), benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BatchAllCached)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAllCached)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchFreshAnswers(benchmark::State& state) {
     const int orders = static_cast<int>(state.range(0));
@@ -100,7 +100,7 @@ void BM_BatchFreshAnswers(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(orders), benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BatchFreshAnswers)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchFreshAnswers)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

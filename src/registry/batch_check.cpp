@@ -14,6 +14,16 @@ bool marcado(const db::Value& v) {
     return n && *n == 1;
 }
 
+// The rows as the grid shows them (filter applied), in grid order.
+// TODO: use OrderList::visibleRows() once the console's lists are built.
+std::vector<std::size_t> linhasDaGrade(const console::OrderList& list) {
+    std::vector<std::size_t> rows;
+    if (!list.isOpen) return rows;
+    for (std::size_t r = 0; r < list.data.size(); ++r)
+        if (!list.filter || list.filter(list.data, r)) rows.push_back(r);
+    return rows;
+}
+
 bool pedeConsulta(const db::Value& v) {
     auto n = v.tryDouble();
     return n && *n > 0;
@@ -70,7 +80,7 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console
 bool TF_ConsultaClienteSefazMultiSelecao::algumPedidoPedeConsulta() const {
     const db::DataSet& d = pedidos_.data;
     if (!d.hasColumn("CONSULTA_SEFAZ") || !d.hasColumn("SELECIONADO")) return false;
-    for (std::size_t r : pedidos_.visibleRows())
+    for (std::size_t r : linhasDaGrade(pedidos_))
         if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && marcado(d.at(r, "SELECIONADO"))) return true;
     return false;
 }
@@ -90,7 +100,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
     window_.setProgressPosition(0);
     window_.setLabel("");
     db::DataSet& d = pedidos_.data;
-    const std::vector<std::size_t> rows = pedidos_.visibleRows();
+    const std::vector<std::size_t> rows = linhasDaGrade(pedidos_);
     if (rows.empty()) return;
     window_.setProgressMaximum(static_cast<int>(rows.size()));
     int position = 0;
