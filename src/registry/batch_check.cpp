@@ -9,21 +9,6 @@
 namespace registry {
 namespace {
 
-bool marcado(const db::Value& v) {
-    auto n = v.tryInt();
-    return n && *n == 1;
-}
-
-// The rows as the grid shows them (filter applied), in grid order.
-// TODO: use OrderList::visibleRows() once the console's lists are built.
-std::vector<std::size_t> linhasDaGrade(const console::OrderList& list) {
-    std::vector<std::size_t> rows;
-    if (!list.isOpen) return rows;
-    for (std::size_t r = 0; r < list.data.size(); ++r)
-        if (!list.filter || list.filter(list.data, r)) rows.push_back(r);
-    return rows;
-}
-
 bool pedeConsulta(const db::Value& v) {
     auto n = v.tryDouble();
     return n && *n > 0;
@@ -79,9 +64,9 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console
 
 bool TF_ConsultaClienteSefazMultiSelecao::algumPedidoPedeConsulta() const {
     const db::DataSet& d = pedidos_.data;
-    if (!d.hasColumn("CONSULTA_SEFAZ") || !d.hasColumn("SELECIONADO")) return false;
-    for (std::size_t r : linhasDaGrade(pedidos_))
-        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && marcado(d.at(r, "SELECIONADO"))) return true;
+    if (!d.hasColumn("CONSULTA_SEFAZ") || !pedidos_.hasTick()) return false;
+    for (std::size_t r : pedidos_.visibleRows())
+        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && pedidos_.ticked(r)) return true;
     return false;
 }
 
@@ -100,7 +85,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
     window_.setProgressPosition(0);
     window_.setLabel("");
     db::DataSet& d = pedidos_.data;
-    const std::vector<std::size_t> rows = linhasDaGrade(pedidos_);
+    const std::vector<std::size_t> rows = pedidos_.visibleRows();
     if (rows.empty()) return;
     window_.setProgressMaximum(static_cast<int>(rows.size()));
     int position = 0;
@@ -108,7 +93,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
         d.moveTo(r);
         bloqueado = false;
         window_.setProgressPosition(++position);
-        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && marcado(d.at(r, "SELECIONADO"))) consultarPedido(r);
+        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && pedidos_.ticked(r)) consultarPedido(r);
         window_.processEvents();
     }
     d.moveTo(d.size());
@@ -168,16 +153,14 @@ void TF_ConsultaClienteSefazMultiSelecao::adicionarLinha(ResultRow row) {
     summary_.rows.push_back(std::move(row));
 }
 
-void TF_ConsultaClienteSefazMultiSelecao::desmarcar(std::size_t r) {
-    db::DataSet& d = pedidos_.data;
-    // Keep the tick column's own kind ('1'/'0' text or numbers).
-    d.set(r, "SELECIONADO", d.at(r, "SELECIONADO").isText() ? db::Value("0") : db::Value(0));
-}
+void TF_ConsultaClienteSefazMultiSelecao::desmarcar(std::size_t r) { pedidos_.setTicked(r, false); }
 
 BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window, net::HttpClient& http,
                                            const BatchOptions& options) {
     TF_ConsultaClienteSefazMultiSelecao check(console, window, http, options);
     check.gerenciaConsultaClienteSefaz();
+    // The ticks changed in memory: let the pending grid show it.
+    if (check.summary().blocked > 0 && console.onListaAberta) console.onListaAberta(console::OrderPage::Pendentes);
     return check.summary();
 }
 
