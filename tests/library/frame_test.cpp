@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -129,6 +131,14 @@ TEST_F(LibraryFrame, OpeningBeforeDBSyncUsesTheConnectionsOwnParameters) {
     unsetenv("ROTEIRIZACAO_BANCO");
     EXPECT_THROW(frame.openConsole(true), std::exception);
     EXPECT_TRUE(created.back().isNull());
+}
+
+TEST(ExecModal, AMainWindowRunsUntilItIsClosed) {
+    QMainWindow window;
+    QTimer::singleShot(50, &window, &QWidget::close);
+    ui::qt::execModal(window);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
 }
 
 } // namespace
