@@ -1,0 +1,163 @@
+// The dispatch of 5 000 ticked orders on the 200 000-order demo database:
+// "&Gerar" end to end for PathFind (layout 3) and Roadnet (layout 5), and
+// its parts: the file statements alone, the three writers (statements,
+// formatting and writing) and the writing of preformatted lines alone.
+//
+// The demo database is created once in BENCH_DISPATCH_DB (default
+// /tmp/bench_dispatch_demo) and reused; every run's records are rolled back.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "database/connection.h"
+#include "database/demo/demo.h"
+#include "database/query.h"
+#include "database/session.h"
+#include "database/transaction.h"
+#include "dispatch/arquivo_remessa.h"
+#include "dispatch/escritores.h"
+#include "dispatch/gerar_flow.h"
+#include "dispatch/integracao.h"
+#include "ui/scripted_dialogs.h"
+
+namespace {
+
+constexpr int kPedidos = 5000;
+
+std::filesystem::path pastaDemo() {
+    const char* env = std::getenv("BENCH_DISPATCH_DB");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path("/tmp/bench_dispatch_demo");
+}
+
+std::unique_ptr<db::Session> abrirDemo() {
+    auto dir = pastaDemo();
+    bool novo = !std::filesystem::exists(dir / "NORVA_VEN.db");
+    db::SessionOptions o;
+    o.dataFolder = dir;
+    o.createMissing = novo;
+    auto s = db::Session::open(o);
+    if (novo) db::demo::generate(*s, 200000, db::demo::kDefaultSeed);
+    return s;
+}
+
+struct Cenario {
+    std::unique_ptr<db::Session> session = abrirDemo();
+    db::Connection conexao;
+    ui::ScriptedDialogs dialogs;
+    ui::NullProgress progress;
+    std::unique_ptr<console::Console> console;
+    std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_dispatch_files";
+
+    explicit Cenario(int empresa) {
+        conexao.adopt(session.get());
+        console = std::make_unique<console::Console>(conexao, dialogs, progress);
+        console->selecionarEmpresa(empresa);
+        db::executeSql(*session, "UPDATE NORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :P",
+                       {{"P", pasta.string()}});
+        console->selecionarEmpresa(empresa);
+        console->dataInicial = db::DateTime::fromParts(2026, 10, 1);
+        console->dataFinal = db::DateTime::fromParts(2026, 12, 31);
+    }
+
+    // Opens the pending list and ticks its first 5 000 orders.
+    std::size_t marcar() {
+        console->orderPage = console::OrderPage::Pendentes;
+        console->reabrir(console::OrderPage::Pendentes);
+        auto& l = console->pedidos;
+        std::size_t n = std::min<std::size_t>(kPedidos, l.data.size());
+        for (std::size_t r = 0; r < n; ++r) l.setTicked(r, true);
+        return n;
+    }
+
+    void limparArquivos() { std::filesystem::remove_all(pasta); }
+};
+
+void gerar(benchmark::State& state, int empresa) {
+    Cenario c(empresa);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.limparArquivos();
+        db::Transaction t(*c.session); // the run's records are undone afterwards
+        state.counters["orders"] = static_cast<double>(c.marcar());
+        state.ResumeTiming();
+        auto r = dispatch::B_GerarClick(*c.console);
+        state.PauseTiming();
+        if (r != dispatch::ResultadoGerar::Concluido) state.SkipWithError("dispatch did not complete");
+        t.rollback();
+        state.ResumeTiming();
+    }
+    c.limparArquivos();
+}
+
+void BM_GerarPathFind(benchmark::State& state) { gerar(state, 1); }
+void BM_GerarRoadnet(benchmark::State& state) { gerar(state, 2); }
+
+// Key list 1 with the first 5 000 pending orders of company 1.
+void prepararChave(Cenario& c) {
+    c.marcar();
+    dispatch::montarListaPedidosSelecionados(*c.session, c.console->pedidos.data, true);
+}
+
+void BM_ConsultasPathFind(benchmark::State& state) {
+    Cenario c(1);
+    prepararChave(c);
+    const auto& d = c.session->dialect();
+    long long linhas = 0;
+    for (auto _ : state) {
+        for (auto consulta : {dispatch::qryRemessaCliente(d), dispatch::qryRemessaProduto(d),
+                              dispatch::qryRemessaPedido(d), dispatch::qryRemessaItensPedido(d)}) {
+            db::Query q(*c.session, consulta.sql);
+            q.bind("CODIGO_EMPRESA", 1);
+            while (q.step()) ++linhas;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
+}
+
+void BM_EscritoresPathFind(benchmark::State& state) {
+    Cenario c(1);
+    prepararChave(c);
+    const auto& d = c.session->dialect();
+    dispatch::ContextoRemessa ctx{*c.session, c.dialogs, c.progress, {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.limparArquivos();
+        state.ResumeTiming();
+        dispatch::gerarRemessaClientes(ctx, c.pasta.string(), 1, dispatch::qryRemessaCliente(d));
+        dispatch::gerarRemessaProdutos(ctx, c.pasta.string(), 1, dispatch::ModoProduto::Remessa,
+                                       dispatch::qryRemessaProduto(d));
+        dispatch::gerarRemessaPedidos(ctx, c.pasta.string(), 1, dispatch::qryRemessaPedido(d),
+                                      dispatch::qryRemessaItensPedido(d));
+    }
+    c.limparArquivos();
+}
+
+void BM_EscritaArquivo(benchmark::State& state) {
+    auto pasta = std::filesystem::temp_directory_path() / "bench_dispatch_write";
+    const std::string linha(118 + 5 * 68, 'X');
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(pasta);
+        state.ResumeTiming();
+        dispatch::ArquivoRemessa a;
+        dispatch::criarArquivoRemessa(a, pasta.string(), "REMESSA_PEDIDO",
+                                      [] { return db::DateTime::fromParts(2026, 12, 15); });
+        for (int i = 0; i < kPedidos; ++i) a.escreverLinha(linha);
+        a.fechar();
+    }
+    std::filesystem::remove_all(pasta);
+}
+
+BENCHMARK(BM_GerarPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GerarRoadnet)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsultasPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EscritoresPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EscritaArquivo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
