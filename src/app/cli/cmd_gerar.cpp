@@ -13,6 +13,8 @@
 #include "database/connection.h"
 #include "database/session.h"
 #include "dispatch/gerar_flow.h"
+#include "registry/batch_check.h"
+#include "registry/text_result_window.h"
 #include "ui/terminal_dialogs.h"
 
 namespace cli {
@@ -117,6 +119,9 @@ int cmdGerar(const Words& words) {
     }
 
     dispatch::DependenciasGerar deps;
+    // The registry check as the console runs it; its window's rows go to stdout.
+    registry::TextResultWindow janela(stdout);
+    deps.verificarCadastro = [&janela](console::Console& c) { registry::verificarClientesSelecionados(c, janela); };
     auto resultado = dispatch::B_GerarClick(console, deps);
     std::fflush(stdout);
     return resultado == dispatch::ResultadoGerar::Concluido ? 0 : 1;

@@ -2,9 +2,19 @@
 // routed-loads page ("Roteirizados"), the initial-load pages and any
 // window-side hook. Each adds its call here.
 #include "console/qt/console_window.h"
+#include "dispatch/gerar_flow.h"
+#include "registry/qt/verificar_clientes.h"
 
 namespace console::qt {
 
-void installExtensions(TF_IntegracaoPedidosRoteirizacao&) {}
+void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
+    // "&Gerar": the dispatch, with the registry check window owned by the console.
+    auto* w = &window;
+    window.console().hooks.gerar = [w] {
+        dispatch::DependenciasGerar deps;
+        deps.verificarCadastro = [w](console::Console& c) { registry::verificarClientesSelecionadosNaTela(c, w); };
+        dispatch::B_GerarClick(w->console(), deps);
+    };
+}
 
 } // namespace console::qt
