@@ -180,6 +180,10 @@ void Session::callProcedure(const std::string& qualifiedName, const std::vector<
     it->second(*this, args);
 }
 
+bool Session::hasProcedure(const std::string& qualifiedName) const {
+    return procedures_.count(upper(trim(qualifiedName))) > 0;
+}
+
 bool Session::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Session::addInstaller(Installer installer) { installers().push_back(std::move(installer)); }

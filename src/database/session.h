@@ -65,6 +65,7 @@ public:
     // anonymous block would ("NORVA.PKG_NORVA.SET_EMPRESA").
     void registerProcedure(const std::string& qualifiedName, Procedure proc);
     void callProcedure(const std::string& qualifiedName, const std::vector<Value>& args);
+    bool hasProcedure(const std::string& qualifiedName) const;
 
     // Per-session state the stored routines keep.
     const std::string& user() const { return options_.user; }

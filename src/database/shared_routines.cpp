@@ -1,0 +1,228 @@
+#include "database/shared_routines.h"
+
+#include <limits>
+
+#include "database/error.h"
+#include "database/query.h"
+#include "database/transaction.h"
+#include "errors/abort.h"
+
+namespace db {
+namespace {
+
+std::string trim(std::string_view s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// Table and column names are pasted into statement text, so they must be
+// plain (optionally schema-qualified) identifiers: never a value.
+void requireIdentifier(std::string_view name) {
+    bool ok = !name.empty();
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+              c == '$'))
+            ok = false;
+    if (!ok) throw Error("invalid table or column name: " + std::string(name));
+}
+
+std::string asciiUpper(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// UTF-8 aware character count and cut (continuation bytes are 10xxxxxx).
+std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string firstChars(std::string_view s, std::size_t count) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == count) return std::string(s.substr(0, i));
+            ++n;
+        }
+    }
+    return std::string(s);
+}
+
+void insertKey(Session& s, int chave, const char* column, const Value& dados) {
+    std::string sql = "INSERT INTO " + s.dialect().keyListTable() + " ( CHAVE , " + column + " ) " +
+                      "VALUES ( :CHAVE , :DADOS )";
+    Query q(s, sql);
+    q.bind("CHAVE", chave).bind("DADOS", dados);
+    q.execute();
+}
+
+[[noreturn]] void invalidType() { throw errors::UserError(kTipoDadoInvalido); }
+
+} // namespace
+
+std::string NomeEmpresa(SessionRef db, std::int64_t codigoEmpresa) {
+    if (codigoEmpresa <= 0) return "<Todas>";
+    Query q(db.get(), "select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+    q.bind("empresa", static_cast<double>(codigoEmpresa));
+    DataSet ds = q.open();
+    return ds.empty() ? std::string() : asciiUpper(ds.field("NOME").asString());
+}
+
+std::string UsuarioBanco(SessionRef db) {
+    Session& s = db.get();
+    DataSet ds = selectAll(s, "select " + s.dialect().sessionUser() + " \"USER\" from dual");
+    return ds.empty() ? std::string() : ds.field("USER").asString();
+}
+
+Value BuscaCampo(SessionRef db, std::string_view tabela, std::string_view campoResultado, std::string_view campoChave,
+                 const Value& valorChave, std::string_view campoChave2, const Value& valorChave2) {
+    requireIdentifier(tabela);
+    requireIdentifier(campoResultado);
+    requireIdentifier(campoChave);
+    std::string sql = "SELECT " + std::string(campoResultado) + " FROM " + std::string(tabela) + " WHERE " +
+                      std::string(campoChave) + " = :1";
+    if (!campoChave2.empty()) {
+        requireIdentifier(campoChave2);
+        sql += "\nAND (" + std::string(campoChave2) + " = :2)";
+    }
+    Query q(db.get(), sql);
+    q.bind("1", Value(valorChave.asString()));
+    if (!campoChave2.empty()) q.bind("2", Value(valorChave2.asString()));
+    DataSet ds = q.open();
+    if (ds.empty()) return Value();
+    return ds.at(0, 0);
+}
+
+void BuscaCampo(SessionRef db, std::string_view tabela, std::string_view campoResultado, std::string_view campoChave,
+                Value& resultado, const Value& valorChave, std::string_view campoChave2, const Value& valorChave2) {
+    resultado = BuscaCampo(db, tabela, campoResultado, campoChave, valorChave, campoChave2, valorChave2);
+}
+
+std::int64_t EmpresaCorrente(SessionRef db) {
+    Session& s = db.get();
+    DataSet ds = selectAll(s, "select " + s.dialect().routine("NORVA.PKG_NORVA.Get_Empresa") + "() EMPRESA from dual");
+    return ds.empty() ? 0 : ds.field("EMPRESA").asInt();
+}
+
+std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia) {
+    const std::string nome = trim(nomeSequencia);
+    try {
+        Session& s = db.get();
+        DataSet ds = selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL FROM DUAL");
+        return ds.field("SEQUENCIAL").asInt();
+    } catch (const std::exception&) {
+        throw errors::UserError("Sequence " + nome + " não existe!");
+    }
+}
+
+DateTime DataHoraServidor(SessionRef db) {
+    Session& s = db.get();
+    DataSet ds = selectAll(s, "SELECT " + s.dialect().serverNow() + " \"Data\" FROM DUAL");
+    return ds.field("Data").asDateTime();
+}
+
+void LimpaClausulaIn(SessionRef db, int chave) {
+    Session& s = db.get();
+    Query q(s, "DELETE FROM " + s.dialect().keyListTable() + " WHERE CHAVE = :Chave");
+    q.bind("Chave", chave);
+    q.execute();
+}
+
+void InsereClausulaIn(SessionRef db, int chave, const ChaveClausulaIn& valor) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, bool> ||
+                          std::is_same_v<T, std::int64_t>) {
+                invalidType();
+            } else if constexpr (std::is_same_v<T, DateTime>) {
+                // The stored form of a date is what the engine converts back.
+                insertKey(db.get(), chave, "DATA", Value(v.toIso()));
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                insertKey(db.get(), chave, "CARACTER", Value(v));
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+                insertKey(db.get(), chave, "NUMERO", Value(formatPlainNumber(static_cast<double>(v))));
+            } else {
+                insertKey(db.get(), chave, "NUMERO", Value(std::to_string(static_cast<long long>(v))));
+            }
+        },
+        valor);
+}
+
+void InsereClausulaIn(SessionRef db, int chave, const Value& valor) {
+    const auto& st = valor.storage();
+    if (auto i = std::get_if<std::int64_t>(&st)) {
+        if (*i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
+            invalidType();
+        InsereClausulaIn(db, chave, ChaveClausulaIn(static_cast<std::int32_t>(*i)));
+    } else if (auto d = std::get_if<double>(&st)) {
+        InsereClausulaIn(db, chave, ChaveClausulaIn(*d));
+    } else if (auto t = std::get_if<std::string>(&st)) {
+        InsereClausulaIn(db, chave, ChaveClausulaIn(*t));
+    } else if (auto dt = std::get_if<DateTime>(&st)) {
+        InsereClausulaIn(db, chave, ChaveClausulaIn(*dt));
+    } else {
+        invalidType();
+    }
+}
+
+std::vector<std::string> LeParametrosSessao(SessionRef db) {
+    Session& s = db.get();
+    // Read and delete together, so a row the host adds in between is neither
+    // lost nor read twice.
+    Transaction t(s);
+    Query q(s,
+            "select NAME, C_VALUE from NORVA.NORVA_SESSION where SUBSTR(NAME, 1, 5) = :MARCADOR "
+            "order by N_VALUE");
+    q.bind("MARCADOR", kMarcadorSessao);
+    DataSet ds = q.open();
+    std::vector<std::string> lines;
+    for (ds.first(); !ds.eof(); ds.next())
+        lines.push_back(SubstituiTexto(ds.field("NAME").asString(), kMarcadorSessao, "") + "=" +
+                        ds.field("C_VALUE").asString());
+    Query del(s, "delete from NORVA.NORVA_SESSION where SUBSTR(NAME, 1, 5) = :MARCADOR");
+    del.bind("MARCADOR", kMarcadorSessao);
+    del.execute();
+    t.commit();
+    return lines;
+}
+
+std::string SubstituiTexto(std::string_view texto, std::string_view procurado, std::string_view substituto) {
+    if (procurado.empty()) return std::string(texto);
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        auto hit = texto.find(procurado, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(texto.substr(pos, hit - pos));
+        out.append(substituto);
+        pos = hit + procurado.size();
+    }
+    out.append(texto.substr(pos));
+    return out;
+}
+
+std::string completarEsquerda(std::string_view texto, int largura, std::string_view preenchimento) {
+    if (largura <= 0) return {};
+    const auto width = static_cast<std::size_t>(largura);
+    std::string s(texto);
+    if (!preenchimento.empty())
+        while (charCount(s) < width) s = std::string(preenchimento) + s;
+    return firstChars(s, width);
+}
+
+std::string completarDireita(std::string_view texto, int largura, std::string_view preenchimento) {
+    if (largura <= 0) return {};
+    const auto width = static_cast<std::size_t>(largura);
+    std::string s(texto);
+    if (!preenchimento.empty())
+        while (charCount(s) < width) s += preenchimento;
+    return firstChars(s, width);
+}
+
+} // namespace db
