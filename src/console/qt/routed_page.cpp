@@ -140,7 +140,14 @@ RoutedPage::RoutedPage(console::Console& console, QWidget* parent, FileOpener* o
     atualizarBotoes();
 }
 
-RoutedPage::~RoutedPage() { lista_->onAberto = nullptr; }
+RoutedPage::~RoutedPage() {
+    // The window and the grid's model read datasets this page owns: both let
+    // go before the datasets do.
+    delete janelaDetalhes_;
+    janelaDetalhes_ = nullptr;
+    model_->reset(nullptr);
+    lista_->onAberto = nullptr;
+}
 
 void RoutedPage::atualizar() {
     guarded([&] { lista_->reabrir(); });
@@ -162,6 +169,20 @@ void RoutedPage::linhaAtualMudou() {
     auto idx = grid_->selectionModel()->currentIndex();
     if (idx.isValid()) lista_->qryRetorno.moveTo(model_->datasetRow(idx.row()));
     atualizarBotoes();
+}
+
+bool RoutedPage::eventFilter(QObject* watched, QEvent* event) {
+    // F4 or Alt+Down on the memo column drops its pop-up, as the drop-down
+    // button does.
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool drop = key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+        if (drop && grid_->currentIndex().column() == model_->columnOf("INCONSISTENCIAS")) {
+            mostrarInconsistencias();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RoutedPage::atualizarBotoes() { btnArquivo_->setEnabled(lista_->temArquivo()); }

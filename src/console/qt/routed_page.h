@@ -40,6 +40,9 @@ public:
     // The memo pop-up of the current row's "Inconsistências".
     void mostrarInconsistencias();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void atualizarGrade();
     void linhaAtualMudou();
