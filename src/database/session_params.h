@@ -1,0 +1,32 @@
+#pragma once
+// Connection parameters ("NAME=value" lines) and the installation settings
+// the data module reads when it opens a connection of its own.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db {
+
+// Value of the first line whose name matches (case ignored).
+std::optional<std::string> paramValue(const std::vector<std::string>& lines, const std::string& name);
+
+// Whole-number parameter; the fallback when missing or not a whole number.
+std::int64_t intParam(const std::vector<std::string>& lines, const std::string& name, std::int64_t fallback);
+// Number parameter (a decimal point is accepted) truncated to a whole number.
+std::int64_t numberParam(const std::vector<std::string>& lines, const std::string& name, std::int64_t fallback);
+
+// The password of the database role NORVA_USER, an installation setting:
+// the environment variable ROTEIRIZACAO_ROLE_PASSWORD, or the line
+// "ROLE_PASSWORD=..." of the file named by ROTEIRIZACAO_CONFIG. It is handed
+// to the database only; nothing here prints, logs or stores it.
+class RolePassword {
+public:
+    using Source = std::function<std::optional<std::string>()>;
+    static std::optional<std::string> fromInstallation();
+    // Reads "ROLE_PASSWORD=..." from a settings file ('#' starts a comment).
+    static std::optional<std::string> fromFile(const std::string& path);
+};
+
+} // namespace db
