@@ -5,10 +5,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "console/qt/routed_guard.h"
@@ -38,21 +36,13 @@ QTableView* novaGrade(const char* nome, QWidget* parent) {
 } // namespace
 
 TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(RoutedDetails& details, QWidget* parent)
-    : QDialog(parent), details_(details) {
+    : ui::qt::BaseWindow(parent), details_(details) {
     setObjectName("TF_RoteirizadosDetalhes");
     setWindowTitle(QString::fromUtf8(msg::kCaptionDetalhes));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(1200, 760);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
-    auto* sair = toolbar->addAction(QStringLiteral("&Sair"));
-    sair->setObjectName("B_Sair");
-    sair->setToolTip(QStringLiteral("Fechar a tela"));
-    connect(sair, &QAction::triggered, this, &QDialog::accept);
-    layout->addWidget(toolbar);
-
-    header_ = new QLabel(this);
+    auto* layout = contentLayout();
+    header_ = new QLabel(content());
     header_->setObjectName("lblRetorno");
     QFont f = header_->font();
     f.setBold(true);
@@ -60,7 +50,7 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(RoutedDetails& details, QWidget
     header_->setFont(f);
     layout->addWidget(header_);
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* split = new QSplitter(Qt::Horizontal, content());
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);

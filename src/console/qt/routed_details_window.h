@@ -2,7 +2,7 @@
 // TF_RoteirizadosDetalhes ("Pedidos Detalhes"): the manifests of one route
 // import over their orders, the cross-docking marks and the route map of the
 // current manifest. Created once by the routed-loads page and reused.
-#include <QDialog>
+#include "ui/qt/base_window.h"
 
 #include "console/routed/routed_details.h"
 
@@ -16,7 +16,7 @@ namespace routed::qt {
 class RoutedTableModel;
 class RouteMapWidget;
 
-class TF_RoteirizadosDetalhes : public QDialog {
+class TF_RoteirizadosDetalhes : public ui::qt::BaseWindow {
     Q_OBJECT
 public:
     TF_RoteirizadosDetalhes(RoutedDetails& details, QWidget* parent = nullptr);

@@ -1,24 +1,14 @@
 #pragma once
-// Every event handler of the routed-loads screens runs through this, so an
-// error that escapes a flow reaches the error dialog and the silent abort
-// ends the handler unseen.
-#include <QMessageBox>
-#include <exception>
-
-#include "errors/abort.h"
+// Every event handler of the routed-loads screens runs through the
+// application's error handler: an escaping error reaches the error dialog,
+// the silent abort nobody.
+#include "errors/handler.h"
 
 namespace routed::qt {
 
 template <class F>
 void guarded(F&& f) noexcept {
-    try {
-        f();
-    } catch (const errors::SilentAbort&) {
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromStdString(e.what()));
-    } catch (...) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QStringLiteral("Erro desconhecido"));
-    }
+    errors::guarded(std::forward<F>(f));
 }
 
 } // namespace routed::qt
