@@ -31,7 +31,8 @@ protected:
         parametros(3, 1);
         connection.adopt(session.get());
         console = std::make_unique<console::Console>(connection, dialogs, progress);
-        console->selecionarEmpresa(kEmpresa);
+        session->setCurrentCompany(kEmpresa);
+        console->show();
         console->dataInicial = db::DateTime::fromParts(2026, 12, 1);
         console->dataFinal = db::DateTime::fromParts(2026, 12, 15);
         lista = std::make_unique<routed::RoutedLoads>(*console, opener, tempFolder());

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "console/routed/messages.h"
+#include "console/routed/routed_install.h"
 #include "console/routed/routed_queries.h"
+#include "database/error.h"
 #include "errors/abort.h"
 #include "routed_console_fixture.h"
 

@@ -80,7 +80,7 @@ void RouteMapWidget::paintEvent(QPaintEvent*) {
 
     // Scale bar, bottom left.
     auto bar = chooseScaleBar(projection.metersPerPixel(), std::min(160.0, w / 3));
-    painter.setFont(QFont(painter.font().family(), std::max(6, font.pointSize() - 1)));
+    painter.setFont(this->font());
     if (bar.pixels > 0) {
         const double x0 = 12, y0 = h - 14;
         painter.setPen(QPen(Qt::black, 2));
@@ -92,7 +92,9 @@ void RouteMapWidget::paintEvent(QPaintEvent*) {
 
     // What the drawing leaves out, top left.
     QStringList avisos;
-    avisos << QStringLiteral("Romaneio %1").arg(map_.romaneio);
+    avisos << QStringLiteral("Romaneio %1: %2 parada(s), numeradas na ordem de carregamento")
+                  .arg(map_.romaneio)
+                  .arg(map_.stops.size());
     if (map_.stopsWithoutCoordinates > 0)
         avisos << QStringLiteral("%1 pedido(s) sem coordenadas").arg(map_.stopsWithoutCoordinates);
     if (map_.lineUnreadable) avisos << QStringLiteral("Traçado da rota ilegível");
