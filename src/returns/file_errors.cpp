@@ -1,0 +1,67 @@
+#include "returns/file_errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "returns/text_codec.h"
+
+namespace returns {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [+-]digits[.digits] or [+-].digits, then optionally e[+-]digits.
+bool decimalShape(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exp = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++exp;
+        if (exp == 0) return false;
+    }
+    return i == s.size();
+}
+
+} // namespace
+
+std::string conversionMessage(std::string_view value, std::string_view what, std::string_view fieldName,
+                              std::size_t lineNumber) {
+    constexpr std::size_t kShown = 40;
+    std::string shown = windows1252ToUtf8(value.substr(0, kShown));
+    if (value.size() > kShown) shown += "...";
+    return "\"" + shown + "\" " + std::string(what) + " (" + std::string(fieldName) + ", linha " +
+           std::to_string(lineNumber) + ").";
+}
+
+double toDecimal(std::string_view s, std::string_view fieldName, std::size_t lineNumber) {
+    if (decimalShape(s)) {
+        std::string_view digits = s;
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        double v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(v)) return v;
+    }
+    throw ConversionError(conversionMessage(s, "não é um número válido", fieldName, lineNumber));
+}
+
+int toInteger(std::string_view s, std::string_view fieldName, std::size_t lineNumber) {
+    std::string_view digits = s;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+        throw ConversionError(conversionMessage(s, "não é um número inteiro válido", fieldName, lineNumber));
+    return v;
+}
+
+} // namespace returns

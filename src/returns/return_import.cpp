@@ -1,0 +1,269 @@
+#include "returns/return_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "database/error.h"
+#include "database/query.h"
+#include "database/shared_routines.h"
+#include "database/transaction.h"
+#include "returns/file_errors.h"
+#include "returns/return_sql.h"
+#include "returns/statement_cache.h"
+
+namespace returns {
+namespace {
+
+constexpr std::size_t kGridMessageChars = 250;
+
+// First n characters of UTF-8 text.
+std::string firstChars(const std::string& s, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (chars == n) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Não foi possível abrir o arquivo " + path + ".");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + path + ".");
+    return bytes;
+}
+
+} // namespace
+
+db::Value numberValue(double v) {
+    if (std::nearbyint(v) == v && std::fabs(v) < 9.0e15) return db::Value(static_cast<long long>(v));
+    return db::Value(v);
+}
+
+std::string numberText(double v) { return numberValue(v).asString(); }
+
+ReturnImport::ReturnImport(db::Session& session, ui::Dialogs& dialogs, ui::Progress& progress, std::string caption,
+                           PlateRule plateRule)
+    : session_(session), dialogs_(dialogs), progress_(progress), sql_(std::make_unique<StatementCache>(session)),
+      caption_(std::move(caption)), plateRule_(plateRule),
+      grid_({"ID_INCONSISTENCIA", "SEQUENCIAL_PEDIDO", "PLACA", "DESCRICAO_INCONSISTENCIA", "SEQUENCIAL_ROMANEIO",
+             "CODIGO_EMPRESA", "DATA_IMPORTACAO"}) {}
+
+ReturnImport::~ReturnImport() = default;
+
+void ReturnImport::recordInconsistency(std::int64_t romaneio, const db::Value& pedido, const std::string& mensagem,
+                                       const std::string& placa) {
+    const std::int64_t id = db::ProximoValorSequencia(session_, sql::kSeqInconsistencia);
+    grid_.appendRow({db::Value(static_cast<long long>(id)), pedido, db::Value(placa),
+                     db::Value(firstChars(mensagem, kGridMessageChars)), db::Value(static_cast<long long>(romaneio)),
+                     db::Value(static_cast<long long>(empresa_)), db::Value(db::DataHoraServidor(session_))});
+    db::InsereClausulaIn(session_, 1, static_cast<double>(id));
+}
+
+void ReturnImport::limpaInconsistenciaPedido(const db::Value& pedido) {
+    (*sql_)(sql::kLimpaInconsistenciaPedido).bind("SEQUENCIAL_PEDIDO", pedido).execute();
+}
+
+bool ReturnImport::pedidoNaoEhEmpresaCorrente(const std::string& placa, std::int64_t codigoEmpresa,
+                                              const db::Value& pedido, std::int64_t romaneio) {
+    auto rows = (*sql_)(sql::kPedidoDaEmpresa)
+                    .bind("SEQUENCIAL_PEDIDO", pedido)
+                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
+                    .open();
+    if (!rows.empty()) return false;
+    limpaInconsistenciaPedido(pedido);
+    recordInconsistency(romaneio, pedido, kMsgOrderOtherCompany, placa);
+    return true;
+}
+
+bool ReturnImport::pedidoTemRomaneio(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
+                                     std::int64_t romaneio) {
+    auto rows = (*sql_)(sql::kPedidoComRomaneio)
+                    .bind("SEQUENCIAL_PEDIDO", pedido)
+                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
+                    .open();
+    if (rows.empty()) return false;
+    limpaInconsistenciaPedido(pedido);
+    recordInconsistency(romaneio, pedido,
+                        kMsgOrderOnManifest + rows.at(0, "SEQUENCIAL_ROMANEIO").asString() + ".", placa);
+    return true;
+}
+
+bool ReturnImport::pedidoCancelado(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
+                                   std::int64_t romaneio) {
+    auto rows = (*sql_)(sql::kPedidoCancelado)
+                    .bind("SEQUENCIAL_PEDIDO", pedido)
+                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
+                    .open();
+    if (rows.empty()) return false;
+    limpaInconsistenciaPedido(pedido);
+    recordInconsistency(romaneio, pedido, kMsgOrderCancelled, placa);
+    return true;
+}
+
+bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
+                                std::int64_t romaneio) {
+    if (pedidoNaoEhEmpresaCorrente(placa, codigoEmpresa, pedido, romaneio) ||
+        pedidoTemRomaneio(placa, codigoEmpresa, pedido, romaneio) ||
+        pedidoCancelado(placa, codigoEmpresa, pedido, romaneio)) {
+        ++count_;
+        return true;
+    }
+    return false;
+}
+
+std::int64_t ReturnImport::codigoVeiculo(const std::string& placa, std::int64_t, std::int64_t romaneio) {
+    const char* text = plateRule_ == PlateRule::HyphenAsBlank ? sql::kVeiculoPathFind : sql::kVeiculoRoadnet;
+    auto rows = (*sql_)(text).bind("PLACA", db::Value(placa)).open();
+    if (!rows.empty() && !rows.at(0, "CODIGO_EQUIPAMENTO").isNull()) return rows.at(0, "CODIGO_EQUIPAMENTO").asInt();
+    recordInconsistency(romaneio, db::Value(0), kMsgVehicleUnknown, placa);
+    return 0;
+}
+
+void ReturnImport::AjustaOrdemPedidos() {
+    std::vector<double> manifests;
+    {
+        db::Query q(session_, sql::keyListNumbers(session_));
+        q.bind("CHAVE", db::Value(2));
+        while (q.step()) manifests.push_back(q.column(0).asDouble());
+    }
+    for (double m : manifests) {
+        std::vector<db::Value> args;
+        args.push_back(numberValue(m));
+        session_.callProcedure(sql::kAjustaSequencia, args);
+    }
+}
+
+ReturnImport::Manifest ReturnImport::openManifest(const std::string& placa, double distance, double toll) {
+    db::LimpaClausulaIn(session_, 3);
+    Manifest m;
+    m.number = db::ProximoValorSequencia(session_, sql::kSeqRomaneio);
+    m.vehicle = codigoVeiculo(placa, empresa_, m.number);
+    (*sql_)(sql::insertManifest(session_))
+        .bind("SEQUENCIAL_ROMANEIO", db::Value(static_cast<long long>(m.number)))
+        .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
+        .bind("CODIGO_MODALIDADE_FRETE", db::Value(freteModalidade_))
+        .bind("KM_FINAL", numberValue(distance))
+        .bind("CODIGO_VEICULO", m.vehicle == 0 ? db::Value() : db::Value(static_cast<long long>(m.vehicle)))
+        .bind("VALOR_PEDAGIO", numberValue(toll))
+        .execute();
+    db::InsereClausulaIn(session_, 2, static_cast<double>(m.number));
+    return m;
+}
+
+void ReturnImport::linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido) {
+    (*sql_)(sql::insertLink(session_))
+        .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
+        .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
+        .bind("PLACA", db::Value(placa))
+        .bind("ORDEM_CARREGAMENTO", numberValue(loadingOrder))
+        .bind("SEQUENCIAL_PEDIDO", pedido)
+        .execute();
+}
+
+void ReturnImport::updateOrder(const db::Value& pedido, std::int64_t romaneio,
+                               const std::vector<std::pair<std::string, db::Value>>& extra) {
+    db::InsereClausulaIn(session_, 3, pedido.asDouble());
+    std::vector<std::string> columns;
+    for (const auto& [c, v] : extra) columns.push_back(c);
+    auto& q = (*sql_)(sql::updateOrder(session_, columns));
+    q.bind("SEQUENCIAL_PEDIDO", pedido).bind("SEQUENCIAL_ROMANEIO", db::Value(static_cast<long long>(romaneio)));
+    for (const auto& [c, v] : extra) q.bind(c, v);
+    q.execute();
+}
+
+void ReturnImport::progressLine(std::size_t line) {
+    if (line % 200 != 0) return;
+    progress_.setPosition(static_cast<int>(std::min<std::size_t>(line, totalLines_)));
+    progress_.processEvents();
+}
+
+double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codigoEmpresa,
+                                   const std::string* preloaded,
+                                   const std::function<void(std::string_view bytes)>& readLines,
+                                   const std::function<std::optional<std::string>()>& closing) {
+    empresa_ = codigoEmpresa;
+    retorno_ = 0;
+    count_ = 0;
+    grid_.clear();
+    struct ProgressPanel {
+        ui::Progress& p;
+        ~ProgressPanel() { p.setVisible(false); }
+    } panel{progress_};
+
+    std::string bytes;
+    std::optional<db::Transaction> tx;
+    try {
+        db::LimpaClausulaIn(session_, 1);
+        db::LimpaClausulaIn(session_, 2);
+        bytes = preloaded ? *preloaded : readWholeFile(caminho);
+        totalLines_ = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+        progress_.setText("Importando " + std::filesystem::path(caminho).filename().string());
+        progress_.setRange(static_cast<int>(std::min<std::size_t>(totalLines_, 2000000000)));
+        progress_.setPosition(0);
+        progress_.setVisible(true);
+
+        tx.emplace(session_);
+        if (fretePadrao) {
+            freteModalidade_ = fretePadrao->isNull() ? std::string() : fretePadrao->asString();
+        } else {
+            auto row = (*sql_)(sql::kFretePadrao).bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_))).open();
+            freteModalidade_ = row.empty() ? std::string() : row.at(0, "FRETE_PADRAO").asString();
+        }
+        if (freteModalidade_.empty()) freteModalidade_ = "0";
+
+        retorno_ = db::ProximoValorSequencia(session_, sql::kSeqRetorno);
+        importTime_ = db::DataHoraServidor(session_);
+        (*sql_)(sql::kInsereRetorno)
+            .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
+            .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
+            .bind("DATA_IMPORTACAO", db::Value(importTime_))
+            .bind("NOME_ARQUIVO", db::Value(std::filesystem::path(caminho).filename().string()))
+            .execute();
+
+        readLines(bytes);
+
+        if (count_ > 0) {
+            tx->rollback();
+        } else {
+            tx->commit();
+        }
+        tx.reset();
+
+        if (count_ == 0) {
+            (*sql_)(sql::kGravaArquivo)
+                .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
+                .bind("ARQUIVO", db::Value(db::Blob{std::move(bytes)}))
+                .execute();
+            AjustaOrdemPedidos();
+            dialogs_.information(kMsgImportSucceeded);
+            return static_cast<double>(retorno_);
+        }
+        if (closing) {
+            if (auto message = closing()) {
+                dialogs_.error(*message);
+                return kImportFailed;
+            }
+        }
+        dialogs_.error(kMsgImportInconsistent);
+        return kImportRefused;
+    } catch (const FirstLineRejected& e) {
+        tx.reset();
+        dialogs_.information(e.what());
+        return kImportFailed;
+    } catch (const std::exception& e) {
+        tx.reset();
+        dialogs_.error(std::string(kMsgImportErrorPrefix) + e.what());
+        return kImportFailed;
+    }
+}
+
+} // namespace returns

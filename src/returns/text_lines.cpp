@@ -1,0 +1,20 @@
+#include "returns/text_lines.h"
+
+namespace returns {
+
+bool LineCursor::next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    std::size_t lf = rest_.find('\n');
+    if (lf == std::string_view::npos) {
+        line = rest_;
+        rest_ = {};
+    } else {
+        line = rest_.substr(0, lf);
+        rest_ = rest_.substr(lf + 1);
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++number_;
+    return true;
+}
+
+} // namespace returns

@@ -1,0 +1,208 @@
+// The returned files as outside input: every shape of line either parses
+// into the fields the importers use or is refused with a clear reason.
+#include <gtest/gtest.h>
+
+#include "returns/file_errors.h"
+#include "returns/pathfind_file.h"
+#include "returns/roadnet_file.h"
+#include "returns/text_codec.h"
+#include "returns/text_lines.h"
+#include "support/returns_files.h"
+
+using namespace returns;
+using namespace returns_files;
+
+namespace {
+
+TEST(ReturnFileText, LinesEndWithLineFeedOrCarriageReturnLineFeed) {
+    struct Case { std::string bytes; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"\n", {""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\rb\n", {"a\rb"}}, // a lone CR inside a line is data
+    };
+    for (const auto& c : cases) {
+        LineCursor cursor(c.bytes);
+        std::vector<std::string> got;
+        std::string_view line;
+        while (cursor.next(line)) got.emplace_back(line);
+        EXPECT_EQ(got, c.lines) << "bytes: " << c.bytes;
+    }
+}
+
+TEST(ReturnFileText, Windows1252BecomesUtf8) {
+    EXPECT_EQ(windows1252ToUtf8("S\xC3O JO\xC3O"), "SÃO JOÃO");
+    EXPECT_EQ(windows1252ToUtf8("\x80 \x9C"), "€ œ");
+    EXPECT_EQ(windows1252ToUtf8(std::string("\x81\x00z", 3)), std::string("\xC2\x81\x00z", 4));
+}
+
+TEST(ReturnFileNumbers, PointIsTheDecimalSeparator) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"12", true, 12},     {"12.50", true, 12.5}, {"-3.5", true, -3.5}, {"+7", true, 7},
+        {".5", true, 0.5},    {"1e3", true, 1000},   {"", false, 0},      {"12,5", false, 0},
+        {"1.000.000", false, 0}, {"abc", false, 0},  {"12a", false, 0},   {"inf", false, 0},
+        {"nan", false, 0},    {"1e999", false, 0},   {"-", false, 0},     {"0x10", false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.ok) EXPECT_DOUBLE_EQ(toDecimal(c.text, "campo", 1), c.value) << c.text;
+        else EXPECT_THROW(toDecimal(c.text, "campo", 1), ConversionError) << c.text;
+    }
+}
+
+TEST(PathFindFile, FirstLineMustBeANinetyCharacterHeader) {
+    const std::string good = pathfindHeader("ABC1234", "2", "120.5", "35.40");
+    ASSERT_EQ(good.size(), 90u);
+    struct Case { std::string bytes; const char* message; };
+    const Case cases[] = {
+        {"", kPathFindLengthMessage},
+        {good.substr(0, 89) + "\r\n", kPathFindLengthMessage},
+        {good + " \r\n", kPathFindLengthMessage},
+        {"X" + good.substr(1) + "\r\n", kPathFindHeaderMessage},
+        {std::string(90, ' ') + "\n", kPathFindHeaderMessage},
+    };
+    for (const auto& c : cases) {
+        try {
+            parsePathFindFile(c.bytes, PathFindVariant::Standard);
+            ADD_FAILURE() << "accepted: " << c.bytes;
+        } catch (const FirstLineRejected& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_NO_THROW(parsePathFindFile(good + "\n", PathFindVariant::Standard));
+    EXPECT_NO_THROW(parsePathFindFile(good, PathFindVariant::Standard));
+}
+
+TEST(PathFindFile, ReadsHeaderPolylineAndStopFieldsAtTheirPositions) {
+    auto lines = parsePathFindFile(crlf(pathfindHeader("ABC-1234", "12", "1234.56", "78.9"),
+                                        pathfindPolyline("_p~iF~ps|U_ulLnnqC"),
+                                        pathfindStop("ABC-1234", "3", "4711", "900123", "-23.5", "-46.6")),
+                                   PathFindVariant::Standard);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].isHeader);
+    EXPECT_FALSE(lines[0].isStop);
+    EXPECT_EQ(lines[0].header.plate, "ABC-1234");
+    EXPECT_DOUBLE_EQ(lines[0].header.deliveries, 12);
+    EXPECT_DOUBLE_EQ(lines[0].header.distance, 1234.56);
+    EXPECT_DOUBLE_EQ(lines[0].header.toll, 78.9);
+    EXPECT_TRUE(lines[1].isPolyline);
+    EXPECT_EQ(lines[1].polyline, "_p~iF~ps|U_ulLnnqC");
+    const auto& s = lines[2].stop;
+    EXPECT_TRUE(lines[2].isStop);
+    EXPECT_EQ(lines[2].number, 3u);
+    EXPECT_EQ(s.plate, "ABC-1234");
+    EXPECT_DOUBLE_EQ(s.loadingOrder, 3);
+    EXPECT_DOUBLE_EQ(s.customer, 4711);
+    EXPECT_DOUBLE_EQ(s.order, 900123);
+    EXPECT_EQ(s.latitude, "-23.5");
+    EXPECT_EQ(s.longitude, "-46.6");
+}
+
+TEST(PathFindFile, MonitoringVariantStopsCarryTheServiceIdentifiers) {
+    auto lines = parsePathFindFile(
+        crlf(pathfindHeader("ABC1234", "1", "10", "0"),
+             pathfindMonitoringStop("MC0000001", "ROUTE-AAA-1", "ABC1234", "2", "55", "321", "POI-9", "-1.5", "-2.5")),
+        PathFindVariant::Monitoring);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto& s = lines[1].stop;
+    EXPECT_EQ(s.monitoringCode, "MC0000001");
+    EXPECT_EQ(s.routeId, "ROUTE-AAA-1");
+    EXPECT_EQ(s.plate, "ABC1234");
+    EXPECT_DOUBLE_EQ(s.loadingOrder, 2);
+    EXPECT_DOUBLE_EQ(s.customer, 55);
+    EXPECT_DOUBLE_EQ(s.order, 321);
+    EXPECT_EQ(s.pointOfInterest, "POI-9");
+    EXPECT_EQ(s.latitude, "-1.5");
+    EXPECT_EQ(s.longitude, "-2.5");
+}
+
+TEST(PathFindFile, AHeaderHoldingPolyIsBothAndLaterHeadersAreNotMeasured) {
+    std::string header = pathfindHeader("POLY123", "1", "10", "0");
+    auto lines = parsePathFindFile(crlf(pathfindHeader("ABC1234", "1", "10", "0"), header + "  extra"),
+                                   PathFindVariant::Standard);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].isHeader);
+    EXPECT_TRUE(lines[1].isPolyline);
+    EXPECT_FALSE(lines[1].isStop);
+}
+
+TEST(PathFindFile, BadStopsAreConversionErrorsNamingTheLine) {
+    const std::string header = pathfindHeader("ABC1234", "1", "10", "0");
+    struct Case { std::string line; const char* fragment; };
+    const Case cases[] = {
+        {"", "linha 2"},                                            // blank line among the stops
+        {"short", "número do pedido"},                               // shorter than the positions read
+        {pathfindStop("ABC1234", "1", "55", "12A4"), "\"12A4\""},
+        {pathfindStop("ABC1234", "x", "55", "12"), "ordem de carregamento"},
+        {pathfindStop("ABC1234", "1", "5,5", "12"), "código do cliente"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parsePathFindFile(crlf(header, c.line), PathFindVariant::Standard);
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const ConversionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(parsePathFindFile(crlf(pathfindHeader("ABC1234", "1", "1O", "0")), PathFindVariant::Standard),
+                 ConversionError);
+}
+
+TEST(RoadnetFile, SplitsTrimsAndConvertsTheSixFields) {
+    auto stops = parseRoadnetFile("ABC-1234 ; 12,5 ;3;2024-05-10;900123;7;ignored;more\n"
+                                  "ABC 1234;12.5;4;2024-02-29;900124;9");
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].plate, "ABC-1234");
+    EXPECT_DOUBLE_EQ(stops[0].distance, 12.5);
+    EXPECT_DOUBLE_EQ(stops[1].distance, 12.5);
+    EXPECT_DOUBLE_EQ(stops[0].sequence, 3);
+    EXPECT_EQ(stops[0].year, 2024);
+    EXPECT_EQ(stops[0].month, 5);
+    EXPECT_EQ(stops[0].day, 10);
+    EXPECT_DOUBLE_EQ(stops[0].order, 900123);
+    EXPECT_DOUBLE_EQ(stops[0].routeId, 7);
+    EXPECT_DOUBLE_EQ(stops[1].routeId, 9);
+    EXPECT_EQ(stops[1].number, 2u);
+}
+
+TEST(RoadnetFile, RefusesLinesThatDoNotConvert) {
+    const char* bad[] = {
+        "",                                          // blank line
+        "ABC1234;12.5;3;2024-05-10;900123",          // missing field
+        "ABC1234;12.5;3;2024-02-30;900123;7",        // not a real day
+        "ABC1234;12.5;3;2023-02-29;900123;7",        // not a leap year
+        "ABC1234;12.5;3;10/05/2024;900123;7",        // not year-month-day
+        "ABC1234;12.5;3;2024-05;900123;7",
+        "ABC1234;12.5;3;2024-5a-10;900123;7",
+        "ABC1234;12.5;3;2024-05-10-1;900123;7",
+        "ABC1234;1.2,5;3;2024-05-10;900123;7",
+        "ABC1234;12.5;três;2024-05-10;900123;7",
+        "ABC1234;12.5;3;2024-05-10;PED1;7",
+        "ABC1234;12.5;3;99999999999-05-10;1;7",
+    };
+    for (const char* line : bad) EXPECT_THROW(parseRoadnetLine(line, 1), ConversionError) << line;
+    try {
+        parseRoadnetFile("ABC1234;12.5;3;2024-05-10;1;7\r\nABC1234;12.5;3;2024-02-30;2;7\r\n");
+        ADD_FAILURE();
+    } catch (const ConversionError& e) {
+        EXPECT_NE(std::string(e.what()).find("linha 2"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("2024-02-30"), std::string::npos) << e.what();
+    }
+}
+
+TEST(RoadnetFile, ManyLinesParseQuickly) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += roadnetLine("ABC1234", "10", std::to_string(i % 50 + 1), "2024-05-10", std::to_string(i + 1),
+                             std::to_string(i / 50 + 1)) + "\r\n";
+    auto stops = parseRoadnetFile(bytes);
+    ASSERT_EQ(stops.size(), 200000u);
+    EXPECT_DOUBLE_EQ(stops.back().order, 200000);
+}
+
+} // namespace
