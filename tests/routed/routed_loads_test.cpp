@@ -85,10 +85,17 @@ TEST_F(RoutedLoadsTest, ReopeningKeepsTheCurrentImport) {
     // The console's own refresh reaches the list through its hook.
     retorno(3, "2026-12-15 09:00:00");
     ASSERT_TRUE(console->hooks.atualizarRoteirizados);
-    routed::install(*console, *lista);
     console->hooks.atualizarRoteirizados();
-    EXPECT_EQ(lista->qryRetorno.size(), 3u);
-    EXPECT_EQ(console->hooks.roteirizados(), &lista->qryRetorno);
+    ASSERT_TRUE(console->hooks.roteirizados());
+    EXPECT_EQ(console->hooks.roteirizados()->size(), 3u);
+    // A list the window owns: the hooks follow it and go quiet when it goes.
+    auto propria = std::make_shared<routed::RoutedLoads>(*console, opener);
+    routed::install(*console, propria);
+    console->hooks.atualizarRoteirizados();
+    EXPECT_EQ(console->hooks.roteirizados(), &propria->qryRetorno);
+    propria.reset();
+    console->hooks.atualizarRoteirizados();
+    EXPECT_EQ(console->hooks.roteirizados(), nullptr);
 }
 
 TEST_F(RoutedLoadsTest, StoredFileIsWrittenUnderItsBaseNameAndOpened) {

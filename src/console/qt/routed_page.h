@@ -22,6 +22,7 @@ class DesktopFileOpener;
 class RoutedPage : public QWidget {
     Q_OBJECT
 public:
+    // The console's routed-loads hooks point at this page's list.
     // opener: how stored files are opened (null: the desktop's launcher).
     explicit RoutedPage(console::Console& console, QWidget* parent = nullptr, FileOpener* opener = nullptr);
     ~RoutedPage() override;
@@ -49,7 +50,7 @@ private:
     void atualizarBotoes();
 
     std::unique_ptr<DesktopFileOpener> desktopOpener_;
-    std::unique_ptr<RoutedLoads> lista_;
+    std::shared_ptr<RoutedLoads> lista_;
     std::unique_ptr<RoutedDetails> detalhesDados_;
     TF_RoteirizadosDetalhes* janelaDetalhes_ = nullptr;
     QTableView* grid_ = nullptr;

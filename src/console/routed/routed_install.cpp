@@ -1,7 +1,5 @@
 #include "console/routed/routed_install.h"
 
-#include <memory>
-
 #include "console/console.h"
 #include "console/routed/routed_loads.h"
 
@@ -21,13 +19,20 @@ void install(console::Console& console) {
     static NoOpener noOpener;
     auto lista = std::make_shared<RoutedLoads>(console, noOpener);
     console.hooks.atualizarRoteirizados = [lista] { lista->reabrir(); };
-    console.hooks.roteirizados = [lista]() -> const db::DataSet* { return lista->isOpen ? &lista->qryRetorno : nullptr; };
+    console.hooks.roteirizados = [lista]() -> const db::DataSet* {
+        return lista->isOpen ? &lista->qryRetorno : nullptr;
+    };
 }
 
-void install(console::Console& console, RoutedLoads& lista) {
-    RoutedLoads* l = &lista;
-    console.hooks.atualizarRoteirizados = [l] { l->reabrir(); };
-    console.hooks.roteirizados = [l]() -> const db::DataSet* { return l->isOpen ? &l->qryRetorno : nullptr; };
+void install(console::Console& console, const std::shared_ptr<RoutedLoads>& lista) {
+    std::weak_ptr<RoutedLoads> fraca = lista;
+    console.hooks.atualizarRoteirizados = [fraca] {
+        if (auto l = fraca.lock()) l->reabrir();
+    };
+    console.hooks.roteirizados = [fraca]() -> const db::DataSet* {
+        auto l = fraca.lock();
+        return l && l->isOpen ? &l->qryRetorno : nullptr;
+    };
 }
 
 } // namespace routed

@@ -1,7 +1,9 @@
 #pragma once
-// Joins the routed-loads list to a console without a window (command line,
-// tests): the console's "reopen the routed-loads list" and "the list as last
-// opened" hooks. The console window's page installs its own list instead.
+// Joins a routed-loads list to a console: the console's "reopen the
+// routed-loads list" and "the list as last opened" hooks (its "Localizar",
+// the return import and the command line use them).
+#include <memory>
+
 namespace console {
 class Console;
 }
@@ -10,8 +12,10 @@ namespace routed {
 
 class RoutedLoads;
 
+// A list of the console's own, for a console without a window.
 void install(console::Console& console);
-// Points the console's hooks at an existing list (the window's page).
-void install(console::Console& console, RoutedLoads& lista);
+// A list someone else owns (the window's page); once it is gone the hooks
+// do nothing.
+void install(console::Console& console, const std::shared_ptr<RoutedLoads>& lista);
 
 } // namespace routed
