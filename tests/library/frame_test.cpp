@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -28,7 +30,7 @@ protected:
         });
         frame.setDialogs(&dialogs);
         frame.setLocalClock(&local);
-        frame.runModal = [this](QDialog& d) {
+        frame.runModal = [this](QWidget& d) {
             modalRuns.emplace_back(&d);
             return 1;
         };
@@ -47,7 +49,7 @@ protected:
     ui::ScriptedDialogs dialogs;
     ui::FixedClock local{db::DateTime::fromParts(2026, 12, 15, 10, 30, 0)};
     std::vector<QPointer<QDialog>> created;
-    std::vector<QDialog*> modalRuns;
+    std::vector<QWidget*> modalRuns;
 };
 
 TEST_F(LibraryFrame, DBSyncInstallsTheErrorDialogAndTakesOverTheHostSession) {
@@ -129,6 +131,14 @@ TEST_F(LibraryFrame, OpeningBeforeDBSyncUsesTheConnectionsOwnParameters) {
     unsetenv("ROTEIRIZACAO_BANCO");
     EXPECT_THROW(frame.openConsole(true), std::exception);
     EXPECT_TRUE(created.back().isNull());
+}
+
+TEST(ExecModal, AMainWindowRunsUntilItIsClosed) {
+    QMainWindow window;
+    QTimer::singleShot(50, &window, &QWidget::close);
+    ui::qt::execModal(window);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
 }
 
 } // namespace
