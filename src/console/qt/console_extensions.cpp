@@ -1,7 +1,10 @@
 // Where the other subsystems' window parts join a new console window: the
 // routed-loads page ("Roteirizados"), the initial-load pages and any
 // window-side hook. Each adds its call here.
+#include <QLayout>
+
 #include "console/qt/console_window.h"
+#include "console/qt/routed_page.h"
 #include "dispatch/gerar_flow.h"
 #include "registry/qt/verificar_clientes.h"
 
@@ -15,6 +18,9 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
         deps.verificarCadastro = [w](console::Console& c) { registry::verificarClientesSelecionadosNaTela(c, w); };
         dispatch::B_GerarClick(w->console(), deps);
     };
+
+    auto* roteirizados = window.paginaRoteirizados();
+    roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
 }
 
 } // namespace console::qt
