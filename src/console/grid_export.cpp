@@ -45,11 +45,6 @@ ExportGrid exportGrid(const OrderList& list) {
     return g;
 }
 
-GridWriter& defaultGridWriter() {
-    static GridWriter writer;
-    return writer;
-}
-
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer) {
     ui::FileDialogSpec spec;
     spec.title = "Exportar dados do grid";
@@ -79,7 +74,7 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
 }
 
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs) {
-    ExportaGridExcel(grid, dialogs, defaultGridWriter());
+    ExportaGridExcel(grid, dialogs, writeGridWorkbook);
 }
 
 } // namespace console
