@@ -2,9 +2,10 @@
 // subsystem that runs from a console button installs its hook here, so the
 // window, the command line and the tests all get the same wiring.
 #include "console/console.h"
+#include "console/routed/routed_install.h"
 
 namespace console {
 
-void installFlows(Console&) {}
+void installFlows(Console& console) { routed::install(console); }
 
 } // namespace console

@@ -1,10 +1,16 @@
 // Where the other subsystems' window parts join a new console window: the
 // routed-loads page ("Roteirizados"), the initial-load pages and any
 // window-side hook. Each adds its call here.
+#include <QLayout>
+
 #include "console/qt/console_window.h"
+#include "console/qt/routed_page.h"
 
 namespace console::qt {
 
-void installExtensions(TF_IntegracaoPedidosRoteirizacao&) {}
+void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
+    auto* roteirizados = window.paginaRoteirizados();
+    roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
+}
 
 } // namespace console::qt
