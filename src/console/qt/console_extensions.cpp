@@ -5,20 +5,10 @@
 
 #include "console/qt/console_window.h"
 #include "console/qt/routed_page.h"
-#include "dispatch/gerar_flow.h"
-#include "registry/qt/verificar_clientes.h"
 
 namespace console::qt {
 
 void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
-    // "&Gerar": the dispatch, with the registry check window owned by the console.
-    auto* w = &window;
-    window.console().hooks.gerar = [w] {
-        dispatch::DependenciasGerar deps;
-        deps.verificarCadastro = [w](console::Console& c) { registry::verificarClientesSelecionadosNaTela(c, w); };
-        dispatch::B_GerarClick(w->console(), deps);
-    };
-
     auto* roteirizados = window.paginaRoteirizados();
     roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
 }
