@@ -3,10 +3,13 @@
 // the flows (dispatch, registry check, return import) read and drive through
 // the console reference. The Qt window (console/qt/) binds widgets to this.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/connection.h"
@@ -15,33 +18,128 @@
 
 namespace console {
 
+// Name of the in-memory tick column of the pending and sent lists.
+inline constexpr const char* kSelecionado = "SELECIONADO";
+
+// One column of a grid: the dataset column it shows, its caption and the
+// display mask of its values.
+struct GridColumn {
+    std::string field;
+    std::string caption;
+    std::string format;    // display mask ("##,##0.00"); empty: plain
+    bool tick = false;     // the check-box column (SELECIONADO)
+    bool editable = false; // edits stay in memory
+};
+
 // One order list (Q_Pedidos, Q_PedidosInconsistente, Q_PedidosEnviados…):
 // its rows in memory, including the tick column SELECIONADO that lives only
 // here, and the grid's filter row, so "the rows as the grid shows them" is
 // the same in the window, on the command line and in tests.
 class OrderList {
 public:
+    OrderList() = default;
+    OrderList(std::string name, std::vector<GridColumn> columns);
+
+    std::string name; // dataset name ("Q_Pedidos")
     db::DataSet data;
     // The grid's filter: a row passes when it returns true. Empty: all rows.
+    // setColumnFilter() builds it from the filter row's texts.
     std::function<bool(const db::DataSet&, std::size_t row)> filter;
     bool isOpen = false;
 
+    // Grid columns in display order, and the display masks set at each open
+    // (by dataset column).
+    std::vector<GridColumn> columns;
+    std::map<std::string, std::string> displayFormats;
+    // Rows whose data cells show red text; empty: none.
+    std::function<bool(const db::DataSet&, std::size_t row)> redRow;
+
     // Indexes of the rows the grid shows (filter applied), in grid order.
     std::vector<std::size_t> visibleRows() const;
+    // Rows when open, 0 when closed.
+    std::size_t count() const { return isOpen ? data.size() : 0; }
+    void close();
+
+    // Filter row: one text per column; a row passes when every column's shown
+    // text contains its filter text (case ignored). Empty text clears it.
+    void setColumnFilter(const std::string& field, const std::string& text);
+    const std::map<std::string, std::string>& columnFilters() const { return columnFilters_; }
+    void clearFilters();
+
+    // Ticks. A row is ticked when SELECIONADO is 1.
+    bool hasTick() const { return data.hasColumn(kSelecionado); }
+    bool ticked(std::size_t row) const;
+    void setTicked(std::size_t row, bool on);
+    std::vector<std::size_t> tickedRows() const;
+    // Over the rows the grid shows, in display order; the current row ends on
+    // the last one walked, as focusing each row leaves it.
+    void selectAll();
+    void clearAll();
+    void invert();
+
+    // What a cell shows: the column's display mask on Brazilian settings.
+    std::string displayText(std::size_t row, std::string_view field) const;
+    bool isRed(std::size_t row, std::string_view field) const;
+    const GridColumn* column(std::string_view field) const;
+
+private:
+    void setAllVisible(int mode); // 1 tick, 0 clear, -1 invert
+    void rebuildFilter();
+    std::map<std::string, std::string> columnFilters_;
 };
 
 enum class OrderPage { Pendentes, Inconsistentes, Enviados, Roteirizados };
 enum class MainPage { Pedidos, CargaInicial };
+enum class CargaPage { Produtos, Veiculos, Clientes };
+
+// What the window shows, decided by the company's layout (the window applies
+// it to its widgets after every change; tests read it directly).
+struct ConsoleView {
+    std::string caption;                // window caption
+    bool processarRetorno = false;      // B_ProcessarRetorno
+    bool roteirizados = false;          // tab "Roteirizados"
+    bool cargaInicial = false;          // tab "Carga Inicial"
+    bool produtos = true;               // tab "Produtos"
+    bool veiculos = true;               // tab "Veículos"
+    bool clientes = true;               // tab "Clientes"
+    bool idRavex = false;               // vehicles' "ID Ravex" column
+    std::string gerarCaption;           // B_Gerar
+    std::string gerarCargaVeiculosCaption; // btnCargaVeiculos
+};
+
+// The buttons of the console that run another subsystem's flow. Each is
+// empty until that subsystem installs it (see flows.cpp); an empty hook
+// shows that the function is not available.
+struct ConsoleHooks {
+    std::function<void()> gerar;                  // B_Gerar (dispatch, "Enviar" for Ravex)
+    std::function<void()> processarRetorno;       // B_ProcessarRetorno (return import)
+    std::function<void()> atualizarRoteirizados;  // reopen the routed-loads list
+    std::function<const db::DataSet*()> roteirizados; // the routed-loads list as last opened
+    std::function<void()> atualizarCargaClientes; // "Localizar" on "Carga Inicial"
+    std::function<void()> abrirProdutos;          // first entry in "Produtos"
+    std::function<void()> abrirVeiculos;          // first entry in "Veículos"
+    std::function<bool()> produtosAbertos;        // whether the product list is open
+    std::function<bool()> veiculosAbertos;        // whether the vehicle list is open
+    std::function<void()> cargaProdutos;          // "Gerar Carga" of "Produtos"
+    std::function<void()> cargaVeiculos;          // "Gerar Carga" / "Enviar" of "Veículos"
+    std::function<void()> cargaClientes;          // "Gerar Carga" of "Clientes"
+};
+
+inline constexpr const char* kFuncaoIndisponivel = "Função não disponível nesta versão.";
 
 class Console {
 public:
     Console(db::Connection& connection, ui::Dialogs& dialogs, ui::Progress& progress);
     virtual ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     db::Connection& connection() { return connection_; }
     db::Session& session() { return connection_.session(); }
-    ui::Dialogs& dialogs() { return dialogs_; }
-    ui::Progress& progress() { return progress_; }
+    ui::Dialogs& dialogs() { return *dialogs_; }
+    ui::Progress& progress() { return *progress_; }
+    void setProgress(ui::Progress& progress) { progress_ = &progress; }
+    void setDialogs(ui::Dialogs& dialogs) { dialogs_ = &dialogs; }
 
     // Q_Empresa and the company box; Q_Parametros of the selected company.
     db::DataSet& empresas() { return empresas_; }
@@ -49,17 +147,27 @@ public:
     std::int64_t empresa() const { return empresa_; }
     // Planner layout of the parameter row (0 when absent or null).
     int layout() const;
+    // A column of the parameter row (null when there is no row).
+    db::Value parametro(std::string_view column) const;
 
-    // Period (edtDataInicial … edtDataFinal).
+    // Period (edtDataInicial … edtDataFinal) and the customers' billing
+    // period of "Carga Inicial" (cxDtInicialCargaDados … cxDtFinalCargaDados).
     db::DateTime dataInicial;
     db::DateTime dataFinal;
+    db::DateTime dataInicialCarga;
+    db::DateTime dataFinalCarga;
 
     OrderPage orderPage = OrderPage::Pendentes;
     MainPage mainPage = MainPage::Pedidos;
+    CargaPage cargaPage = CargaPage::Produtos;
 
     OrderList pedidos;                // Q_Pedidos ("Pendentes")
     OrderList pedidosInconsistentes;  // Q_PedidosInconsistente
     OrderList pedidosEnviados;        // Q_PedidosEnviados
+    OrderList& lista(OrderPage page);
+
+    ConsoleView view;
+    ConsoleHooks hooks;
 
     // Opens the company list, selects the session's company, opens its
     // parameter row and sets the default periods (the show step).
@@ -68,22 +176,43 @@ public:
     virtual void selecionarEmpresa(std::int64_t codigoEmpresa);
     // "&Localizar": refreshes the list of the active page.
     virtual void localizar();
-    // Reopens one list for the selected company and period.
+    // Reopens one list for the selected company and period. On an error the
+    // list stays closed and the error goes on to the caller.
     virtual void reabrir(OrderPage page);
+    // The user brings a main page or an initial-load sub-page to the front.
+    virtual void mudarPagina(MainPage page);
+    virtual void mudarPaginaCarga(CargaPage page);
+    // "&Gerar" and "&Processar Retorno".
+    void gerar();
+    void processarRetorno();
+    // Runs a hook, or says the function is not available when it is empty.
+    void executarHook(const std::function<void()>& hook);
 
     // Called after the parameter row opens (layout visibility rules); the
     // window overrides to apply them to widgets.
     std::function<void()> onParametrosAbertos;
-    // Called after a list is reopened so views can refresh.
+    // Called after a list is reopened (or closed by an error) so views can
+    // refresh.
     std::function<void(OrderPage)> onListaAberta;
+    // Called whenever `view` changes.
+    std::function<void()> onViewChanged;
 
 protected:
+    void abrirParametros();
+    void viewChanged();
+
     db::Connection& connection_;
-    ui::Dialogs& dialogs_;
-    ui::Progress& progress_;
+    ui::Dialogs* dialogs_;
+    ui::Progress* progress_;
     db::DataSet empresas_;
     db::DataSet parametros_;
     std::int64_t empresa_ = 0;
 };
+
+// The console reference: the most recently created console, or null.
+Console* reference();
+
+// Installs the flows of the other subsystems into a console's hooks.
+void installFlows(Console& console);
 
 } // namespace console

@@ -1,12 +1,73 @@
+// criar-banco: creates the embedded ERP database with its demo data.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
+#include "args.h"
 #include "commands.h"
+#include "database/demo/demo.h"
+#include "database/session.h"
 
 namespace cli {
 
-int cmdCriarBanco(const Words&) {
-    std::fprintf(stderr, "not available yet\n");
-    return 1;
+namespace {
+
+// A folder already holds an ERP database when any schema file (or the
+// sequences) is there: never write over it.
+bool holdsDatabase(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const auto& schema : db::erpSchemas())
+        if (std::filesystem::exists(dir / (schema + ".db"), ec)) return true;
+    return std::filesystem::exists(dir / "SEQUENCES.db", ec);
+}
+
+} // namespace
+
+int cmdCriarBanco(const Words& words) {
+    Args args(words, {}, {"banco", "pedidos", "semente"});
+    std::string dir;
+    if (auto b = args.option("banco")) dir = *b;
+    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) dir = env;
+    if (dir.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
+    int orders = db::demo::kDefaultOrders;
+    if (args.option("pedidos")) {
+        const long long n = args.requiredInt("pedidos");
+        if (n < 0 || n > 5000000) throw UsageError("--pedidos must be between 0 and 5000000");
+        orders = static_cast<int>(n);
+    }
+    unsigned seed = db::demo::kDefaultSeed;
+    if (args.option("semente")) seed = static_cast<unsigned>(args.requiredInt("semente"));
+
+    if (holdsDatabase(dir)) {
+        std::fprintf(stderr, "Erro: A pasta %s já contém um banco de dados ERP; nada foi alterado.\n", dir.c_str());
+        return 1;
+    }
+    db::SessionOptions options;
+    options.dataFolder = dir;
+    options.createMissing = true;
+    try {
+        auto session = db::Session::open(options);
+        auto summary = db::demo::generate(*session, orders, seed);
+        std::printf("Informação: Banco de dados ERP criado em %s: %lld empresas, %lld clientes, %lld produtos, "
+                    "%lld veículos, %lld pedidos com %lld itens, %lld importações de rotas com %lld romaneios.\n",
+                    dir.c_str(), static_cast<long long>(summary.companies), static_cast<long long>(summary.customers),
+                    static_cast<long long>(summary.products), static_cast<long long>(summary.vehicles),
+                    static_cast<long long>(summary.orders), static_cast<long long>(summary.items),
+                    static_cast<long long>(summary.imports), static_cast<long long>(summary.manifests));
+    } catch (...) {
+        // A half-built database would be refused next time: leave the folder
+        // as it was found.
+        std::error_code ec;
+        for (const auto& schema : db::erpSchemas()) {
+            for (const char* suffix : {".db", ".db-wal", ".db-shm"})
+                std::filesystem::remove(std::filesystem::path(dir) / (schema + suffix), ec);
+        }
+        for (const char* f : {"SEQUENCES.db", "SEQUENCES.db-journal"})
+            std::filesystem::remove(std::filesystem::path(dir) / f, ec);
+        throw;
+    }
+    return 0;
 }
 
 } // namespace cli

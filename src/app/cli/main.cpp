@@ -12,7 +12,7 @@
 namespace {
 
 const cli::Command kCommands[] = {
-    {"criar-banco", cli::cmdCriarBanco, "criar-banco --banco DIR [--pedidos N]"},
+    {"criar-banco", cli::cmdCriarBanco, "criar-banco --banco DIR [--pedidos N] [--semente S]"},
     {"localizar", cli::cmdLocalizar,
      "localizar --banco DIR --empresa N --de DD/MM/AAAA --ate DD/MM/AAAA "
      "--lista pendentes|inconsistentes|enviados|roteirizados [--formato csv|json]"},

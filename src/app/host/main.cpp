@@ -1,7 +1,181 @@
-// erp-host: plays the ERP client that loads the plug-in.
-#include <cstdio>
+// erp-host: plays the ERP client that loads the plug-in. Like a real host it
+// knows only the public C header and its own database layer: it opens the ERP
+// database, leaves its session parameters for the library, loads the library
+// from its own folder and calls the entry points in the documented order.
+#include <dlfcn.h>
 
-int main() {
-    std::puts("erp-host");
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/query.h"
+#include "database/session.h"
+#include "roteirizacao.h"
+
+namespace {
+
+struct Options {
+    std::string banco;
+    bool modal = true;
+    std::string empresa = "1";
+    std::string idioma = "1";
+    std::string usuario = "NORVA";
+    int closeAfterMs = 0; // automated checks: close every window after this long
+};
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: erp-host [--banco DIR] [--nao-modal] [--empresa N] [--idioma 1|2|3] [--usuario NOME]\n"
+                 "Opens the routing-integration console as the ERP client does.\n"
+                 "  --banco DIR    ERP database folder (default: ROTEIRIZACAO_BANCO)\n"
+                 "  --nao-modal    open the console non-modally and run until it is closed\n"
+                 "  --empresa N    the session's company (DEFAULT COMPANY, default 1)\n"
+                 "  --idioma N     LANGUAGE: 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+                 "  --usuario NOME USER NAME of the session (default NORVA)\n"
+                 "  --fechar-apos MS  close every window after MS milliseconds (automated checks)\n");
+}
+
+// 0 ok, 2 bad arguments, -1 help shown.
+int parse(int argc, char** argv, Options& o) {
+    if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) o.banco = env;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return -1;
+        } else if (a == "--nao-modal") {
+            o.modal = false;
+        } else if (a == "--fechar-apos" && i + 1 < argc) {
+            o.closeAfterMs = std::atoi(argv[++i]);
+        } else if (!((a == "--banco" && value(o.banco)) || (a == "--empresa" && value(o.empresa)) ||
+                     (a == "--idioma" && value(o.idioma)) || (a == "--usuario" && value(o.usuario)))) {
+            std::fprintf(stderr, "erp-host: bad argument: %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (o.banco.empty()) {
+        std::fprintf(stderr, "erp-host: no ERP database folder: give --banco DIR or set ROTEIRIZACAO_BANCO\n");
+        return 2;
+    }
+    return 0;
+}
+
+bool hasDisplay() {
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+}
+
+// The host's session parameters, each under the "*BDE*" marker, in order.
+void writeSessionRows(db::Session& session, const Options& o) {
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"LANGUAGE", o.idioma},
+        {"DEFAULT COMPANY", o.empresa},
+        {"USER NAME", o.usuario},
+        {"SERVER NAME", o.banco},
+    };
+    db::executeSql(session, "DELETE FROM NORVA.NORVA_SESSION WHERE SUBSTR(NAME, 1, 5) = '*BDE*'");
+    int order = 1;
+    for (const auto& [name, value] : rows)
+        db::executeSql(session, "INSERT INTO NORVA.NORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :VALOR, :N)",
+                       {{"NAME", "*BDE*" + name}, {"VALOR", value}, {"N", order++}});
+}
+
+// Closes every window after a while, whichever application object runs them
+// (the library's own while the console is modal).
+void scheduleClose(int ms) {
+    if (ms <= 0) return;
+    auto closeAll = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    };
+    // Repeats, so a message box opened after the console is closed as well.
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, closeAll);
+    timer->start(ms);
+}
+
+std::filesystem::path ownFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int rc = parse(argc, argv, o); rc != 0) return rc < 0 ? 0 : rc;
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "erp-host: no display found (DISPLAY is not set), so the console window cannot open here.\n"
+                     "Use the command line instead, for example: roteirizacao --help\n");
+        return 1;
+    }
+
+    std::unique_ptr<db::Session> session;
+    try {
+        db::SessionOptions so;
+        so.dataFolder = o.banco;
+        so.user = o.usuario;
+        session = db::Session::open(so);
+        long long empresa = std::atoll(o.empresa.c_str());
+        session->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa > 0 ? empresa : 1)});
+        writeSessionRows(*session, o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erp-host: cannot open the ERP database in %s: %s\n", o.banco.c_str(), e.what());
+        return 1;
+    }
+
+    const auto libPath = ownFolder() / "libroteirizacao.so";
+    void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "erp-host: cannot load %s: %s\n", libPath.c_str(), dlerror());
+        return 1;
+    }
+    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+    auto openConsole = reinterpret_cast<ExIntegracaoFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
+    auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    if (!dbSync || !openConsole || !libExit) {
+        std::fprintf(stderr, "erp-host: %s lacks an entry point\n", libPath.c_str());
+        return 1;
+    }
+
+    if (o.modal) {
+        // A host without an application object of its own: the library
+        // creates one for its windows.
+        dbSync(nullptr, session.get(), nullptr);
+        if (QCoreApplication::instance()) scheduleClose(o.closeAfterMs);
+        openConsole(nullptr, 1);
+        libExit();
+    } else {
+        // A host with its own message loop, which drives the non-modal
+        // console until the user closes it.
+        int qargc = 1;
+        char name[] = "erp-host";
+        char* qargv[] = {name, nullptr};
+        QApplication app(qargc, qargv);
+        dbSync(nullptr, session.get(), nullptr);
+        scheduleClose(o.closeAfterMs);
+        openConsole(nullptr, 0);
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) shown = shown || w->isVisible();
+        if (shown) app.exec();
+        libExit();
+    }
+    dlclose(lib);
     return 0;
 }

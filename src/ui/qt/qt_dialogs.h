@@ -1,14 +1,14 @@
 #pragma once
 // The windows' implementation of the dialog and progress interfaces: message
 // boxes, file dialogs and the progress panel at the bottom of a window.
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QString>
 
 #include "ui/dialogs.h"
 
 class QWidget;
-class QLabel;
-class QProgressBar;
 
 namespace ui::qt {
 

@@ -1,0 +1,247 @@
+#include "console/console.h"
+
+#include "console/layout.h"
+#include "console/order_queries.h"
+#include "database/error.h"
+#include "database/shared_routines.h"
+
+namespace console {
+namespace {
+
+Console* gReference = nullptr;
+
+const char* kPeso = "##,##0.00";
+const char* kVolumes = "##,##0";
+
+GridColumn tick() { return {kSelecionado, "Selecionado", "", true, false}; }
+GridColumn col(const char* field, const char* caption, const char* format = "", bool editable = false) {
+    return {field, caption, format, false, editable};
+}
+
+std::vector<GridColumn> colunasPendentes() {
+    return {tick(),
+            col("SEQUENCIAL_PEDIDO", "Pedido"),
+            col("SEQUENCIAL_ROMANEIO", "Romaneio"),
+            col("RAZAO_SOCIAL", "Razão Social"),
+            col("NOME_FANTAZIA", "Nome Fantasia"),
+            col("BAIRRO", "Bairro"),
+            col("CIDADE", "Cidade"),
+            col("REPRESENTANTE", "Vendedor"),
+            col("DESCRICAO_SETOR_ENTREGA", "Setor Entrega"),
+            col("DATA_EMISSAO", "Emissão"),
+            col("DATA_ENTREGA", "Entrega"),
+            col("TOTAL_PESO", "Peso", kPeso),
+            col("TOTAL_QTDE", "Volumes", kVolumes),
+            col("NOME", "Região Venda", "", true)};
+}
+
+std::vector<GridColumn> colunasInconsistentes() {
+    return {col("SEQUENCIAL_PEDIDO", "Pedido"),
+            col("SEQUENCIAL_ROMANEIO", "Romaneio"),
+            col("SITUACAO_SINTEGRA", "Motivo"),
+            col("RAZAO_SOCIAL", "Razão Social"),
+            col("NOME_FANTAZIA", "Nome Fantasia"),
+            col("BAIRRO", "Bairro"),
+            col("CIDADE", "Cidade"),
+            col("REPRESENTANTE", "Vendedor"),
+            col("DESCRICAO_SETOR_ENTREGA", "Setor Entrega"),
+            col("DATA_EMISSAO", "Emissão"),
+            col("DATA_ENTREGA", "Entrega"),
+            col("TOTAL_PESO", "Peso", kPeso),
+            col("TOTAL_QTDE", "Volumes", kVolumes),
+            col("NOME", "Região Venda")};
+}
+
+std::vector<GridColumn> colunasEnviados() {
+    return {tick(),
+            col("SEQUENCIAL_PEDIDO", "Pedido"),
+            col("RAZAO_SOCIAL", "Cliente"),
+            col("NOME_FANTAZIA", "Nome Fantasia", "", true),
+            col("BAIRRO", "Bairro"),
+            col("CIDADE", "Cidade"),
+            col("REPRESENTANTE", "Vendedor"),
+            col("DESCRICAO_SETOR_ENTREGA", "Setor Entrega"),
+            col("DATA_EMISSAO", "Emissão"),
+            col("DATA_ENTREGA", "Entrega"),
+            col("TOTAL_PESO", "Peso", kPeso),
+            col("TOTAL_QTDE", "Volumes", kVolumes),
+            col("NOME_ARQUIVO", "Arquivo")};
+}
+
+bool situacaoEm(const db::DataSet& d, std::size_t row, std::initializer_list<const char*> codes) {
+    const auto& v = d.at(row, "SITUACAO");
+    if (v.isNull()) return false;
+    std::string s = v.asString();
+    for (const char* c : codes)
+        if (s == c) return true;
+    return false;
+}
+
+queries::Lista queryOf(OrderPage page) {
+    switch (page) {
+    case OrderPage::Inconsistentes: return queries::Lista::Inconsistentes;
+    case OrderPage::Enviados: return queries::Lista::Enviados;
+    default: return queries::Lista::Pendentes;
+    }
+}
+
+} // namespace
+
+Console* reference() { return gReference; }
+
+Console::Console(db::Connection& connection, ui::Dialogs& dialogs, ui::Progress& progress)
+    : pedidos("Q_Pedidos", colunasPendentes()),
+      pedidosInconsistentes("Q_PedidosInconsistente", colunasInconsistentes()),
+      pedidosEnviados("Q_PedidosEnviados", colunasEnviados()),
+      connection_(connection),
+      dialogs_(&dialogs),
+      progress_(&progress) {
+    pedidos.redRow = [](const db::DataSet& d, std::size_t r) { return situacaoEm(d, r, {"C"}); };
+    pedidosEnviados.redRow = [](const db::DataSet& d, std::size_t r) { return situacaoEm(d, r, {"C", "R"}); };
+    view.caption = kDesignCaption;
+    view.gerarCaption = kGerarCaption;
+    view.gerarCargaVeiculosCaption = "Gerar Carga";
+    gReference = this;
+    installFlows(*this);
+}
+
+Console::~Console() {
+    if (gReference == this) gReference = nullptr;
+}
+
+OrderList& Console::lista(OrderPage page) {
+    switch (page) {
+    case OrderPage::Inconsistentes: return pedidosInconsistentes;
+    case OrderPage::Enviados: return pedidosEnviados;
+    default: return pedidos;
+    }
+}
+
+int Console::layout() const {
+    auto v = parametro("LAYOUT_EXPORTACAO_DADOS");
+    if (v.isNull()) return 0;
+    auto n = v.tryDouble();
+    return n ? static_cast<int>(*n) : 0;
+}
+
+db::Value Console::parametro(std::string_view column) const {
+    if (parametros_.empty() || !parametros_.hasColumn(column)) return db::Value();
+    return parametros_.at(0, column);
+}
+
+void Console::viewChanged() {
+    if (onViewChanged) onViewChanged();
+}
+
+void Console::abrirParametros() {
+    parametros_ = queries::parametros(session(), empresa_);
+    parametros_.first();
+    // After-open: which buttons and pages exist for this company's layout.
+    auto rules = layoutRules(layout());
+    view.processarRetorno = rules.processarRetorno;
+    view.roteirizados = rules.processarRetorno;
+    view.cargaInicial = rules.cargaInicial;
+    if (onParametrosAbertos) onParametrosAbertos();
+    viewChanged();
+}
+
+void Console::show() {
+    empresas_ = queries::empresas(session());
+    empresas_.first();
+    empresa_ = db::EmpresaCorrente(session());
+    if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)));
+    abrirParametros();
+
+    db::DateTime hoje = db::DataHoraServidor(session()).startOfDay();
+    dataInicial = hoje.addDays(-30);
+    dataFinal = hoje;
+    dataInicialCarga = hoje.addDays(-360);
+    dataFinalCarga = hoje;
+
+    // The caption and the Ravex changes follow the company shown at start
+    // only; a later company change redoes the visibility rules alone.
+    auto rules = layoutRules(layout());
+    if (rules.caption) view.caption = *rules.caption;
+    if (rules.ravex) {
+        view.produtos = false;
+        view.clientes = false;
+        view.idRavex = true;
+        view.gerarCaption = kEnviarCaption;
+        view.gerarCargaVeiculosCaption = kEnviarCaption;
+    }
+    if (rules.cargaInicialAtShow) view.cargaInicial = true;
+    mainPage = MainPage::Pedidos;
+    orderPage = OrderPage::Pendentes;
+    progress().setVisible(false);
+    viewChanged();
+}
+
+void Console::selecionarEmpresa(std::int64_t codigoEmpresa) {
+    empresa_ = codigoEmpresa;
+    if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
+    abrirParametros();
+}
+
+void Console::reabrir(OrderPage page) {
+    if (page == OrderPage::Roteirizados) return;
+    auto& l = lista(page);
+    l.close();
+    if (onListaAberta) onListaAberta(page);
+    queries::Periodo p{empresa_, dataInicial.startOfDay(), dataFinal.startOfDay()};
+    l.data = queries::abrirLista(session(), queryOf(page), p);
+    l.data.first();
+    l.isOpen = true;
+    // Display masks are set again at every open of any list.
+    for (auto* each : {&pedidos, &pedidosInconsistentes, &pedidosEnviados}) {
+        each->displayFormats["TOTAL_PESO"] = kPeso;
+        each->displayFormats["TOTAL_QTDE"] = kVolumes;
+    }
+    if (onListaAberta) onListaAberta(page);
+}
+
+void Console::localizar() {
+    if (mainPage == MainPage::CargaInicial) {
+        if (hooks.atualizarCargaClientes) hooks.atualizarCargaClientes();
+        return;
+    }
+    if (orderPage != OrderPage::Roteirizados) reabrir(orderPage);
+    if (hooks.atualizarRoteirizados) hooks.atualizarRoteirizados();
+    progress().setVisible(false);
+    progress().processEvents();
+}
+
+void Console::mudarPagina(MainPage page) {
+    mainPage = page;
+    // Page "Pedidos" always comes back on "Pendentes".
+    if (page == MainPage::Pedidos) orderPage = OrderPage::Pendentes;
+    if (page == MainPage::CargaInicial && layout() == LayoutRoadnet) {
+        view.clientes = true;
+        view.produtos = true;
+        view.veiculos = false;
+        viewChanged();
+    }
+    if (page == MainPage::CargaInicial) mudarPaginaCarga(cargaPage);
+}
+
+void Console::mudarPaginaCarga(CargaPage page) {
+    cargaPage = page;
+    if (mainPage != MainPage::CargaInicial) return;
+    if (page == CargaPage::Produtos && hooks.abrirProdutos && !(hooks.produtosAbertos && hooks.produtosAbertos()))
+        hooks.abrirProdutos();
+    if (page == CargaPage::Veiculos && hooks.abrirVeiculos && !(hooks.veiculosAbertos && hooks.veiculosAbertos()))
+        hooks.abrirVeiculos();
+}
+
+void Console::executarHook(const std::function<void()>& hook) {
+    if (!hook) {
+        dialogs().information(kFuncaoIndisponivel);
+        return;
+    }
+    hook();
+}
+
+void Console::gerar() { executarHook(hooks.gerar); }
+
+void Console::processarRetorno() { executarHook(hooks.processarRetorno); }
+
+} // namespace console

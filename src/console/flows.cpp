@@ -1,0 +1,10 @@
+// Where the console's buttons meet the flows of the other subsystems: each
+// subsystem that runs from a console button installs its hook here, so the
+// window, the command line and the tests all get the same wiring.
+#include "console/console.h"
+
+namespace console {
+
+void installFlows(Console&) {}
+
+} // namespace console

@@ -1,0 +1,85 @@
+#include "console/grid_export.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "console/console.h"
+#include "errors/abort.h"
+
+namespace console {
+
+std::string excelNumberFormat(const std::string& mask) {
+    if (mask.empty()) return {};
+    // The grid masks repeat '#' before the thousands comma ("##,##0.00");
+    // Excel needs one.
+    std::string out;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == '#' && i + 1 < mask.size() && mask[i + 1] == '#') continue;
+        out += mask[i];
+    }
+    return out;
+}
+
+ExportGrid exportGrid(const OrderList& list) {
+    ExportGrid g;
+    g.sheetName = list.name.empty() ? "Dados" : list.name;
+    std::vector<int> cols;
+    for (const auto& c : list.columns) {
+        std::string mask;
+        if (auto it = list.displayFormats.find(c.field); it != list.displayFormats.end()) mask = it->second;
+        else mask = c.format;
+        g.columns.push_back({c.caption, excelNumberFormat(mask)});
+        cols.push_back(list.data.columnIndex(c.field));
+    }
+    for (auto r : list.visibleRows()) {
+        std::vector<db::Value> row;
+        for (int c : cols) {
+            db::Value v = c >= 0 ? list.data.at(r, c) : db::Value();
+            // Dates arrive as the engine's text; the sheet holds them as dates.
+            if (v.isText() && v.asString().size() >= 10 && v.asString()[4] == '-')
+                if (auto d = db::DateTime::parseIso(v.asString())) v = db::Value(*d);
+            row.push_back(std::move(v));
+        }
+        g.rows.push_back(std::move(row));
+    }
+    return g;
+}
+
+GridWriter& defaultGridWriter() {
+    static GridWriter writer;
+    return writer;
+}
+
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer) {
+    ui::FileDialogSpec spec;
+    spec.title = "Exportar dados do grid";
+    spec.filter = "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS";
+    spec.defaultExt = "Null";
+    auto chosen = dialogs.saveFile(spec);
+    if (!chosen || chosen->empty()) return;
+
+    namespace fs = std::filesystem;
+    fs::path path(*chosen);
+    // A name typed without extension gets the dialog's default one.
+    if (!path.has_extension()) path += "." + spec.defaultExt;
+    std::string ext = path.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (!dialogs.confirm("Arquivo já existe. Deseja substituí-lo?")) return;
+    }
+    ExportFormat format;
+    if (ext == ".XLS") format = ExportFormat::Xls;
+    else if (ext == ".XLSX") format = ExportFormat::Xlsx;
+    else throw errors::UserError("Extensão de arquivo não suportada!");
+
+    if (!writer) throw errors::UserError("Exportação para planilha não disponível.");
+    writer(grid, format, path.string());
+    dialogs.information("Exportação do grid concluída.");
+}
+
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs) {
+    ExportaGridExcel(grid, dialogs, defaultGridWriter());
+}
+
+} // namespace console

@@ -1,0 +1,121 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/format.h"
+
+namespace console {
+namespace {
+
+std::string lower(std::string s) {
+    // ASCII only: accented letters compare as typed.
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+OrderList::OrderList(std::string n, std::vector<GridColumn> cols) : name(std::move(n)), columns(std::move(cols)) {}
+
+std::vector<std::size_t> OrderList::visibleRows() const {
+    std::vector<std::size_t> rows;
+    if (!isOpen) return rows;
+    rows.reserve(data.size());
+    for (std::size_t r = 0; r < data.size(); ++r)
+        if (!filter || filter(data, r)) rows.push_back(r);
+    return rows;
+}
+
+void OrderList::close() {
+    data = db::DataSet();
+    isOpen = false;
+}
+
+const GridColumn* OrderList::column(std::string_view field) const {
+    for (const auto& c : columns)
+        if (c.field.size() == field.size() &&
+            std::equal(c.field.begin(), c.field.end(), field.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+            }))
+            return &c;
+    return nullptr;
+}
+
+void OrderList::setColumnFilter(const std::string& field, const std::string& text) {
+    if (text.empty()) columnFilters_.erase(field);
+    else columnFilters_[field] = text;
+    rebuildFilter();
+}
+
+void OrderList::clearFilters() {
+    columnFilters_.clear();
+    rebuildFilter();
+}
+
+void OrderList::rebuildFilter() {
+    if (columnFilters_.empty()) {
+        filter = nullptr;
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> wanted;
+    for (const auto& [field, text] : columnFilters_) wanted.emplace_back(field, lower(text));
+    filter = [this, wanted](const db::DataSet&, std::size_t row) {
+        for (const auto& [field, text] : wanted)
+            if (lower(displayText(row, field)).find(text) == std::string::npos) return false;
+        return true;
+    };
+}
+
+bool OrderList::ticked(std::size_t row) const {
+    if (!hasTick()) return false;
+    const auto& v = data.at(row, kSelecionado);
+    return !v.isNull() && v.asString() == "1";
+}
+
+void OrderList::setTicked(std::size_t row, bool on) {
+    data.set(row, kSelecionado, db::Value(on ? 1 : 0));
+}
+
+std::vector<std::size_t> OrderList::tickedRows() const {
+    std::vector<std::size_t> rows;
+    if (!isOpen) return rows;
+    for (std::size_t r = 0; r < data.size(); ++r)
+        if (ticked(r)) rows.push_back(r);
+    return rows;
+}
+
+void OrderList::setAllVisible(int mode) {
+    if (!isOpen || !hasTick()) return;
+    int col = data.columnIndex(kSelecionado);
+    for (auto r : visibleRows()) {
+        data.moveTo(r);
+        if (mode < 0) {
+            const auto& v = data.at(r, col);
+            bool zero = !v.isNull() && v.asString() == "0";
+            data.set(r, col, db::Value(zero ? 1 : 0));
+        } else {
+            data.set(r, col, db::Value(mode));
+        }
+    }
+}
+
+void OrderList::selectAll() { setAllVisible(1); }
+void OrderList::clearAll() { setAllVisible(0); }
+void OrderList::invert() { setAllVisible(-1); }
+
+std::string OrderList::displayText(std::size_t row, std::string_view field) const {
+    const auto& v = data.at(row, field);
+    std::string mask;
+    for (const auto& [f, m] : displayFormats)
+        if (lower(f) == lower(std::string(field))) mask = m;
+    return format::cell(v, mask);
+}
+
+bool OrderList::isRed(std::size_t row, std::string_view field) const {
+    if (!redRow) return false;
+    if (const auto* c = column(field); c && c->tick) return false;
+    return redRow(data, row);
+}
+
+} // namespace console

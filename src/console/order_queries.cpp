@@ -1,0 +1,188 @@
+#include "console/order_queries.h"
+
+#include <string_view>
+
+#include "database/query.h"
+
+namespace console::queries {
+namespace {
+
+// Per-item quantities of the totals. A divisor that is zero makes the engine
+// reject the statement, as the ERP's server does.
+std::string volumeItem(const db::Dialect& d) {
+    std::string r = d.divide("I.QUANTIDADE", "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)");
+    return "CASE WHEN I.EXPEDIDO = 1 THEN "
+           "  CASE WHEN COALESCE(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE I.QUANTIDADE END "
+           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(I.QUANTIDADE, 1) "
+           "ELSE CASE WHEN " + r + " >= 1 THEN " + r + " ELSE 1 END END";
+}
+
+std::string pesoItem() {
+    return "CASE WHEN I.EXPEDIDO = 1 AND I.MODO_EMBARQUE IS NOT NULL AND I.MODO_EMBARQUE <> 'B' THEN "
+           "  CASE WHEN COALESCE(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ELSE I.QUANTIDADE END "
+           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) "
+           "ELSE COALESCE(I.QUANTIDADE, 0) END";
+}
+
+std::string valorItem() {
+    const std::string kg = "COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'";
+    const std::string qtdPeso = "CASE WHEN COALESCE(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ";
+    return "COALESCE(ROUND(CASE "
+           "WHEN I.EXPEDIDO = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U' AND " + kg + " THEN "
+           "  (" + qtdPeso + "ELSE I.QUANTIDADE * PR.PESO_LIQUIDO END) * I.VALOR_UNITARIO "
+           "WHEN I.EXPEDIDO = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U' THEN "
+           "  (CASE WHEN COALESCE(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE I.QUANTIDADE END) "
+           "  * I.VALOR_UNITARIO "
+           "WHEN I.EXPEDIDO = 1 THEN (" + qtdPeso + "ELSE I.QUANTIDADE END) * I.VALOR_UNITARIO "
+           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND " + kg + " THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO "
+           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * I.VALOR_UNITARIO "
+           "ELSE COALESCE(I.QUANTIDADE, 0) * I.VALOR_UNITARIO END, 2), 0)";
+}
+
+// A sum over every item of the order (labelled or not).
+std::string total(const std::string& itemExpr, const char* alias) {
+    return "(SELECT COALESCE(SUM(" + itemExpr + "), 0) FROM NORVA_VEN.ITEM_PEDIDO I "
+           "JOIN NORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) " + std::string(alias);
+}
+
+// Address columns: the delivery place when the order has one, else the
+// customer (LE.SEQUENCIAL_LOCAL_ENTREGA is null when there is none).
+std::string endereco(const std::string& col) {
+    return "CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE." + col + " ELSE C." + col + " END";
+}
+
+std::string enderecoColumns(const db::Dialect& d, bool numero) {
+    std::string rua = endereco("ENDERECO");
+    std::string num = endereco("NUMERO");
+    std::string s;
+    s += "CASE WHEN " + num + " IS NOT NULL THEN " + rua + " || ', ' || " + num + " ELSE " + rua + " END ENDERECO, ";
+    if (numero) s += "COALESCE(" + num + ", 0) NUMERO, ";
+    s += "COALESCE(" + endereco("BAIRRO") + ", ' ') BAIRRO, ";
+    s += "COALESCE(" + endereco("CIDADE") + ", ' ') CIDADE, ";
+    s += "COALESCE(" + endereco("UF") + ", ' ') UF, ";
+    s += "COALESCE(CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN EL.NOME ELSE EC.NOME END, ' ') ESTADO, ";
+    s += "SUBSTR(" + d.routine("NORVA.SO_NUMERO") + "(" + endereco("CEP") + "), 1, 10) CEP, ";
+    return s;
+}
+
+std::string telefone(const db::Dialect& d, const char* alias) {
+    return "SUBSTR(" + d.routine("NORVA.SO_NUMERO") + "(" + d.routine("NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE") +
+           "(C.ID_ENTIDADE, NULL)), 1, 20) " + alias;
+}
+
+const char* dateColumn(char filtro) {
+    switch (filtro) {
+    case 'F': return "P.DATA_FATURAMENTO";
+    case 'E': return "P.DATA_EMISSAO";
+    case 'T': return "P.DATA_ENTREGA";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+db::DataSet empresas(db::Session& session) {
+    const auto& d = session.dialect();
+    std::string sql = "SELECT /*PRG #9009*/ * FROM (SELECT CODIGO_EMPRESA, " +
+                      d.numberToText("CODIGO_EMPRESA", "09") +
+                      " || ' - ' || RAZAO_SOCIAL RAZAO_SOCIAL FROM NORVA_FIS.EMPRESA WHERE " +
+                      d.routine("NORVA.PERMISSAO_EMPRESA") + "(EMPRESA.CODIGO_EMPRESA) = 1) ORDER BY RAZAO_SOCIAL";
+    db::Query q(session, sql);
+    return q.open();
+}
+
+db::DataSet parametros(db::Session& session, std::int64_t codigoEmpresa) {
+    db::Query q(session, "SELECT P.* FROM NORVA_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    q.bind("CODIGO_EMPRESA", static_cast<long long>(codigoEmpresa));
+    return q.open();
+}
+
+std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
+    const bool pendentes = lista == Lista::Pendentes;
+    const bool enviados = lista == Lista::Enviados;
+    const char* data = dateColumn(filtro);
+
+    std::string s = "SELECT 0 SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, ";
+    if (pendentes) s += "P.SITUACAO_SINTEGRA, ";
+    else if (!enviados) s += "CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' END SITUACAO_SINTEGRA, ";
+    s += "P.DATA_EMISSAO, P.DATA_ENTREGA, ";
+    if (!enviados) s += "P.SEQUENCIAL_ROMANEIO, ";
+    if (pendentes) s += "P.CODIGO_EMPRESA, ";
+    s += "CASE WHEN P.SITUACAO = 'C' THEN 'S' END PEDIDO_INATIVO, "
+         "SUBSTR(COALESCE(P.OBSERVACAO, C.NOME_FANTAZIA), 1, 20) OBSERVACAO_PEDIDO, "
+         "COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20) TEMPO_SERVICO, ";
+    s += total(volumeItem(d), "TOTAL_QTDE") + ", ";
+    s += total(pesoItem(), "TOTAL_PESO") + ", ";
+    s += total(valorItem(), "VALOR_TOTAL") + ", ";
+    s += "C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.NOME_FANTAZIA, ";
+    if (pendentes) s += "C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX, ";
+    s += "C.ID_SETOR_ENTREGA, ";
+    s += enderecoColumns(d, !enviados);
+    s += telefone(d, "TELEFONE") + ", " + telefone(d, "FAX") + ", ";
+    s += "'A' ID_ENTRADA, RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME, R.NOME_FANTASIA REPRESENTANTE, ";
+    if (pendentes)
+        s += "R.CODIGO_REPRESENTANTE, COALESCE(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 0) CONSULTA_SEFAZ, "
+             "TC.DESCRICAO DESCRICAO_TIPO_CLIENTE, ";
+    s += "SE.DESCRICAO DESCRICAO_SETOR_ENTREGA";
+    if (enviados) s += ", PI.NOME_ARQUIVO";
+
+    s += " FROM NORVA_VEN.PEDIDO P "
+         "JOIN NORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+         "JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) "
+         "JOIN NORVA_MAT.ESTADO EC ON EC.UF = C.UF "
+         "JOIN NORVA_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE ";
+    if (pendentes)
+        s += "JOIN NORVA_VEN.CATEGORIA_PEDIDO CP ON CP.ID_CATEGORIA_PEDIDO = P.ID_CATEGORIA_PEDIDO "
+             "LEFT JOIN NORVA_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE ";
+    if (enviados)
+        s += "JOIN NORVA_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+             "AND PI.SITUACAO_INTEGRACAO = 'E' ";
+    s += "LEFT JOIN NORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA "
+         "AND LE.SEQUENCIAL_LOCAL_ENTREGA <> 0 "
+         "LEFT JOIN NORVA_MAT.ESTADO EL ON EL.UF = LE.UF "
+         "LEFT JOIN NORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA "
+         "LEFT JOIN NORVA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA ";
+
+    s += "WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PA.ROTEIRIZAR_PEDIDOS_FILTRO = :FILTRO ";
+    if (data) s += "AND " + std::string(data) + " BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
+    else s += "AND 1 = 0 AND :DATA_INICIAL IS NOT NULL AND :DATA_FINAL IS NOT NULL ";
+    if (!enviados) {
+        s += "AND P.FECHADO = 1 AND P.SITUACAO = PA.ROTEIRIZAR_PEDIDOS "
+             "AND NOT EXISTS (SELECT 1 FROM NORVA_VEN.PEDIDO_INTEGRACAO X WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) "
+             "AND P.SITUACAO NOT IN ('C', 'R') ";
+        s += pendentes ? "AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B' " : "AND P.SITUACAO_SINTEGRA = 'B' ";
+    }
+    s += "AND EXISTS (SELECT 1 FROM NORVA_VEN.ITEM_PEDIDO IR WHERE IR.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+         "AND IR.ROTULO IS NULL) "
+         "ORDER BY P.SEQUENCIAL_PEDIDO";
+    return s;
+}
+
+db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo) {
+    db::Query f(session, "SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    f.bind("CODIGO_EMPRESA", static_cast<long long>(periodo.codigoEmpresa));
+    auto row = f.open();
+    std::string filtro = row.empty() ? std::string() : row.at(0, 0).asString();
+
+    db::Query q(session, listaSql(session.dialect(), lista, filtro.size() == 1 ? filtro[0] : '?'));
+    q.bind("CODIGO_EMPRESA", static_cast<long long>(periodo.codigoEmpresa));
+    q.bind("FILTRO", filtro);
+    q.bind("DATA_INICIAL", periodo.dataInicial);
+    q.bind("DATA_FINAL", periodo.dataFinal);
+    auto data = q.open();
+
+    // The engine returns dates as text; the lists hold them as dates.
+    for (const char* col : {"DATA_EMISSAO", "DATA_ENTREGA"}) {
+        int c = data.columnIndex(col);
+        if (c < 0) continue;
+        for (std::size_t r = 0; r < data.size(); ++r) {
+            const auto& v = data.at(r, c);
+            if (v.isText())
+                if (auto dt = db::DateTime::parseIso(v.asString())) data.set(r, c, db::Value(*dt));
+        }
+    }
+    return data;
+}
+
+} // namespace console::queries
