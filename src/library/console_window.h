@@ -1,10 +1,10 @@
 #pragma once
 // Creates the console window the host opens.
-class QDialog;
+class QWidget;
 namespace ui::qt {
 class LibraryFrame;
 }
 
 namespace library {
-QDialog* createConsoleWindow(ui::qt::LibraryFrame& frame);
+QWidget* createConsoleWindow(ui::qt::LibraryFrame& frame);
 }

@@ -28,7 +28,7 @@ protected:
         });
         frame.setDialogs(&dialogs);
         frame.setLocalClock(&local);
-        frame.runModal = [this](QDialog& d) {
+        frame.runModal = [this](QWidget& d) {
             modalRuns.emplace_back(&d);
             return 1;
         };
@@ -47,7 +47,7 @@ protected:
     ui::ScriptedDialogs dialogs;
     ui::FixedClock local{db::DateTime::fromParts(2026, 12, 15, 10, 30, 0)};
     std::vector<QPointer<QDialog>> created;
-    std::vector<QDialog*> modalRuns;
+    std::vector<QWidget*> modalRuns;
 };
 
 TEST_F(LibraryFrame, DBSyncInstallsTheErrorDialogAndTakesOverTheHostSession) {

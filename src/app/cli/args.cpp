@@ -44,3 +44,52 @@ long long Args::requiredInt(const std::string& name) const {
 }
 
 } // namespace cli
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "database/session.h"
+
+namespace cli {
+
+std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "--banco" && !words[i + 1].empty()) return std::filesystem::path(words[i + 1]);
+    if (const char* env = std::getenv("ROTEIRIZACAO_BANCO"); env && *env) return std::filesystem::path(env);
+    return std::nullopt;
+}
+
+std::filesystem::path bancoFolder(const Args& args) {
+    if (auto b = args.option("banco"); b && !b->empty()) return *b;
+    if (const char* env = std::getenv("ROTEIRIZACAO_BANCO"); env && *env) return env;
+    throw UsageError("--banco DIR is required (or set ROTEIRIZACAO_BANCO)");
+}
+
+void checkBancoFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(folder, ec))
+        throw std::runtime_error("pasta do banco de dados do ERP não encontrada: " + folder.string() +
+                                 " (informe a pasta com --banco DIR ou ROTEIRIZACAO_BANCO; crie uma com "
+                                 "roteirizacao criar-banco --banco DIR)");
+    if (!fs::is_directory(folder, ec))
+        throw std::runtime_error(folder.string() + " não é uma pasta (--banco deve indicar a pasta do banco do ERP)");
+    for (const auto& schema : db::erpSchemas()) {
+        if (!fs::exists(folder / (schema + ".db"), ec))
+            throw std::runtime_error(folder.string() + " não contém o banco de dados do ERP: falta o arquivo " +
+                                     schema + ".db (crie-o com roteirizacao criar-banco --banco " + folder.string() +
+                                     ")");
+    }
+}
+
+std::unique_ptr<db::Session> openBanco(const Args& args, long long empresa) {
+    auto folder = bancoFolder(args);
+    checkBancoFolder(folder);
+    db::SessionOptions o;
+    o.dataFolder = folder;
+    auto s = db::Session::open(o);
+    if (empresa > 0) s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
+    return s;
+}
+
+} // namespace cli

@@ -33,3 +33,28 @@ private:
 };
 
 } // namespace cli
+
+#include <filesystem>
+#include <memory>
+
+namespace db {
+class Session;
+}
+
+namespace cli {
+
+// The ERP database folder: --banco DIR, else ROTEIRIZACAO_BANCO. A UsageError
+// when neither names one.
+std::filesystem::path bancoFolder(const Args& args);
+std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>& words);
+
+// Refuses, with a message that says what to do, a folder that does not hold
+// the ERP database (missing, not a folder, schema files absent). Commands
+// exit 1 on it.
+void checkBancoFolder(const std::filesystem::path& folder);
+
+// Opens the ERP database of --banco (checked as above) with the company
+// context set, as the ERP client does at login.
+std::unique_ptr<db::Session> openBanco(const Args& args, long long empresa = 0);
+
+} // namespace cli

@@ -26,7 +26,8 @@ void usage(std::FILE* out) {
     std::fprintf(out, "Usage: roteirizacao COMMAND [options]\n\nCommands:\n");
     for (const auto& c : kCommands) std::fprintf(out, "  roteirizacao %s\n", c.usage);
     std::fprintf(out,
-                 "\n--banco DIR may be left out when ROTEIRIZACAO_BANCO names the ERP database folder.\n"
+                 "\nroteirizacao COMMAND --help shows the options of one command.\n"
+                 "--banco DIR may be left out when ROTEIRIZACAO_BANCO names the ERP database folder.\n"
                  "--sim answers Yes to every confirmation; without it questions are asked on the terminal\n"
                  "(and refused when standard input is not a terminal).\n"
                  "Exit status: 0 done, 1 the flow refused or failed, 2 bad arguments.\n");
@@ -47,7 +48,18 @@ int main(int argc, char** argv) {
     cli::Words words(argv + 2, argv + argc);
     for (const auto& c : kCommands) {
         if (name != c.name) continue;
+        for (const auto& w : words) {
+            if (w == "--help" || w == "-h") {
+                std::printf("Usage: roteirizacao %s\n", c.usage);
+                return 0;
+            }
+        }
         try {
+            // Every command but the one that creates it works on an existing
+            // ERP database: a wrong folder is refused before anything runs.
+            if (name != "criar-banco") {
+                if (auto folder = cli::bancoFolder(words)) cli::checkBancoFolder(*folder);
+            }
             return c.run(words);
         } catch (const cli::UsageError& e) {
             std::fprintf(stderr, "roteirizacao %s: %s\nUsage: roteirizacao %s\n", c.name, e.what(), c.usage);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 
 #include "database/error.h"
 #include "database/shared_routines.h"
@@ -10,13 +11,41 @@
 #include "ui/qt/qt_dialogs.h"
 
 namespace ui::qt {
+namespace {
+
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+int execModal(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
+    window.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    window.installEventFilter(&watcher);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window.show();
+    if (window.isVisible()) loop.exec();
+    window.removeEventFilter(&watcher);
+    return 0;
+}
 
 LibraryFrame::LibraryFrame(std::optional<std::filesystem::path> hostFolder) {
     // The error handler's logic needs the data module's connection; it is
     // created first and bound to the connection right after.
     dataModule_ = std::make_unique<db::DataModuleLibrary>(std::move(hostFolder));
     erro_ = std::make_unique<errors::ErrorTranslator>(dataModule_->Database1);
-    runModal = [](QDialog& d) { return d.exec(); };
+    runModal = [](QWidget& w) { return execModal(w); };
 }
 
 LibraryFrame::~LibraryFrame() { exit(); }
@@ -52,7 +81,7 @@ int LibraryFrame::openConsoles() const {
 void LibraryFrame::openConsole(bool modal) {
     if (!dataModule_) throw std::runtime_error("Ex_F_IntegracaoPedidosRoteirizacao depois de LibExit");
     if (!consoleFactory_) throw std::runtime_error("no console window available");
-    QDialog* console = consoleFactory_(*this);
+    QWidget* console = consoleFactory_(*this);
     if (!console) return;
     latest_ = console;
     if (!modal) {
@@ -61,7 +90,7 @@ void LibraryFrame::openConsole(bool modal) {
         console->show();
         return;
     }
-    std::unique_ptr<QDialog> owned(console);
+    std::unique_ptr<QWidget> owned(console);
     const db::DateTime server = db::DataHoraServidor(dataModule_->Database1);
     const db::DateTime local = clock_->now();
     if (clocksTooFarApart(server, local)) {

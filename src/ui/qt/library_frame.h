@@ -21,11 +21,15 @@ class TF_Erro;
 
 namespace ui::qt {
 
+// Shows a window modally and returns when it is hidden or destroyed (a dialog's
+// own exec, or a local event loop for a main window).
+int execModal(QWidget& window);
+
 class LibraryFrame {
 public:
     // Creates a console window (TF_IntegracaoPedidosRoteirizacao) working on
     // the frame's data module.
-    using ConsoleFactory = std::function<QDialog*(LibraryFrame&)>;
+    using ConsoleFactory = std::function<QWidget*(LibraryFrame&)>;
 
     // Load time: F_Erro, then DataModule_Library (its create step reads the
     // grid texts from `hostFolder`, by default the host executable's folder).
@@ -47,22 +51,22 @@ public:
     db::DataModuleLibrary* DataModule_Library() const { return dataModule_.get(); }
     errors::qt::TF_Erro* errorDialog() const;
     // F_IntegracaoPedidosRoteirizacao: the most recently created console.
-    QDialog* F_IntegracaoPedidosRoteirizacao() const { return latest_; }
+    QWidget* F_IntegracaoPedidosRoteirizacao() const { return latest_; }
     int openConsoles() const;
 
     void setConsoleFactory(ConsoleFactory f) { consoleFactory_ = std::move(f); }
     void setLocalClock(const LocalClock* clock) { clock_ = clock; }
     // Where the clock warning goes (message boxes unless replaced).
     void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
-    // How a modal window runs (exec unless replaced, for tests).
-    std::function<int(QDialog&)> runModal;
+    // How a modal window runs (execModal unless replaced, for tests).
+    std::function<int(QWidget&)> runModal;
 
 private:
     std::unique_ptr<errors::ErrorTranslator> erro_;
     std::unique_ptr<db::DataModuleLibrary> dataModule_;
     QPointer<errors::qt::TF_Erro> erroDialog_;
-    std::vector<QPointer<QDialog>> consoles_;
-    QPointer<QDialog> latest_;
+    std::vector<QPointer<QWidget>> consoles_;
+    QPointer<QWidget> latest_;
     ConsoleFactory consoleFactory_;
     SystemClock systemClock_;
     const LocalClock* clock_ = &systemClock_;
