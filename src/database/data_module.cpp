@@ -12,6 +12,11 @@ DataModuleLibrary::DataModuleLibrary(std::optional<std::filesystem::path> hostFo
     const auto file = folder / kTranslationFile;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) localizer_.load(file);
+    ui::setActiveGridLocalizer(&localizer_);
+}
+
+DataModuleLibrary::~DataModuleLibrary() {
+    if (ui::activeGridLocalizer() == &localizer_) ui::setActiveGridLocalizer(nullptr);
 }
 
 const std::vector<std::string>& DataModuleLibrary::languageNames() {

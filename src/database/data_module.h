@@ -23,6 +23,7 @@ public:
     // The create step: loads "traducaodevexpress.ini" from the host
     // executable's folder (or from `hostFolder` when given).
     explicit DataModuleLibrary(std::optional<std::filesystem::path> hostFolder = std::nullopt);
+    ~DataModuleLibrary();
     DataModuleLibrary(const DataModuleLibrary&) = delete;
     DataModuleLibrary& operator=(const DataModuleLibrary&) = delete;
 

@@ -81,6 +81,20 @@ std::string GridLocalizer::text(const std::string& name, const std::string& fall
     return it == map.end() ? fallback : it->second;
 }
 
+namespace {
+const GridLocalizer*& activeLocalizer() {
+    static const GridLocalizer* active = nullptr;
+    return active;
+}
+} // namespace
+
+void setActiveGridLocalizer(const GridLocalizer* localizer) { activeLocalizer() = localizer; }
+const GridLocalizer* activeGridLocalizer() { return activeLocalizer(); }
+std::string gridText(const std::string& name, const std::string& fallback) {
+    const GridLocalizer* l = activeLocalizer();
+    return l ? l->text(name, fallback) : fallback;
+}
+
 std::filesystem::path hostExecutableFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

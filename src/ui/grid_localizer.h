@@ -28,6 +28,12 @@ private:
     bool active_ = false;
 };
 
+// The grid texts in force for every grid of the library (set by the data
+// module while it exists). gridText() gives the fallback when none is.
+void setActiveGridLocalizer(const GridLocalizer* localizer);
+const GridLocalizer* activeGridLocalizer();
+std::string gridText(const std::string& name, const std::string& fallback);
+
 // Folder of the running program (the host's executable, not the library).
 std::filesystem::path hostExecutableFolder();
 

@@ -2,6 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <filesystem>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -129,6 +135,36 @@ TEST_F(LibraryFrame, OpeningBeforeDBSyncUsesTheConnectionsOwnParameters) {
     unsetenv("ROTEIRIZACAO_BANCO");
     EXPECT_THROW(frame.openConsole(true), std::exception);
     EXPECT_TRUE(created.back().isNull());
+}
+
+TEST_F(LibraryFrame, BeforeDBSyncTheConnectionOpensItsOwnSessionWithItsAfterConnectSteps) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("frame_own_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    {
+        db::SessionOptions o;
+        o.dataFolder = folder;
+        o.createMissing = true;
+        testsupport::openErpSession(o);
+    }
+    setenv("ROTEIRIZACAO_BANCO", folder.c_str(), 1);
+    frame.openConsole(true);
+    auto& database = frame.DataModule_Library()->Database1;
+    EXPECT_EQ(modalRuns.size(), 1u);
+    ASSERT_TRUE(database.isOpen());
+    EXPECT_FALSE(database.isAdopted());
+    EXPECT_EQ(database.session().currentCompany(), 1); // DEFAULT COMPANY=1 of the design-time list
+    database.close();
+    unsetenv("ROTEIRIZACAO_BANCO");
+    fs::remove_all(folder);
+}
+
+TEST(ExecModal, AMainWindowRunsUntilItIsClosed) {
+    QMainWindow window;
+    QTimer::singleShot(50, &window, &QWidget::close);
+    ui::qt::execModal(window);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
 }
 
 } // namespace

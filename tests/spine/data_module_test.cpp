@@ -162,7 +162,9 @@ TEST(GridTexts, LanguageIndexOneOrTheHighestThereIs) {
         EXPECT_EQ(dm.cxLocalizer().active(), c.active) << c.content;
         EXPECT_EQ(dm.cxLocalizer().languageIndex(), c.index) << c.content;
         EXPECT_EQ(dm.cxLocalizer().text("Filter", "Filter"), c.text) << c.content;
+        EXPECT_EQ(ui::gridText("Filter", "Filter"), c.text) << c.content; // what the grids ask
     }
+    EXPECT_EQ(ui::activeGridLocalizer(), nullptr);
     fs::remove_all(dir);
     db::DataModuleLibrary none(dir);
     EXPECT_FALSE(none.cxLocalizer().active());

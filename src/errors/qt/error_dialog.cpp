@@ -42,6 +42,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     memo_->setFrameShape(QFrame::NoFrame);
     memo_->setStyleSheet("color: navy; background: white;");
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     row->addWidget(memo_, 1);
     outer->addLayout(row, 1);
 
