@@ -2,6 +2,7 @@
 // whatever escapes goes to the application-wide handler (the error dialog
 // once DBSync has installed it, standard error before that).
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdlib>
 #include <memory>
@@ -56,6 +57,9 @@ __attribute__((constructor)) void onLoad() {
     try {
         frame() = std::make_unique<ui::qt::LibraryFrame>();
         frame()->setConsoleFactory(&library::createConsoleWindow);
+        // The process-wide short date format is "dd/mm/yyyy" (Brazilian
+        // settings), whatever the workstation's own locale says.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     } catch (...) {
         errors::handleCurrentException();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QWidget>
 
 #include <cstdio>
@@ -41,6 +42,8 @@ TEST(Plugin, HostCallingOrderThroughTheCInterface) {
     auto open = reinterpret_cast<ExIntegracaoFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
     ASSERT_TRUE(dbSync && open && libExit);
+    // Loading set the process's short date format.
+    EXPECT_EQ(QLocale().dateFormat(QLocale::ShortFormat), "dd/MM/yyyy");
 
     auto visibleWindows = [] {
         int n = 0;

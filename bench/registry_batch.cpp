@@ -1,0 +1,107 @@
+// Batch registry check over ticked pending orders: all answers in the cache
+// (no request at all), and fresh answers from a relay on 127.0.0.1.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "database/query.h"
+#include "database/schema/schema.h"
+#include "database/session.h"
+#include "net/http_client.h"
+#include "registry/batch_check.h"
+#include "registry/text_result_window.h"
+#include "support/fake_relay.h"
+
+namespace {
+
+using testsupport::FakeRelay;
+
+struct Setup {
+    std::unique_ptr<db::Session> session = db::Session::open(db::SessionOptions{});
+    console::OrderList pedidos;
+    FakeRelay relay;
+    std::string answer = FakeRelay::fixture("cad_111_ativo.xml");
+
+    explicit Setup(int orders) {
+        db::createSchema(*session);
+        db::executeSql(*session, "INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) "
+                                 "VALUES (1, 'DISTRIBUIDORA', '99888777000166')");
+        db::executeSql(*session,
+                       "INSERT INTO NORVA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, "
+                       "EDOC_USUARIO, EDOC_SENHA) VALUES (1, '127.0.0.1', :P, 'GRUPO', 'u', 'p')",
+                       {{"P", relay.port()}});
+        session->setCurrentCompany(1);
+        relay.setAnswer(testsupport::RelayAnswer{200, answer});
+        pedidos.data = db::DataSet({"SEQUENCIAL_PEDIDO", "CONSULTA_SEFAZ", "SELECIONADO", "CGC", "UF", "TIPO_PESSOA",
+                                    "CODIGO_EMPRESA", "CODIGO_CLIENTE", "REPRESENTANTE"});
+        pedidos.isOpen = true;
+        db::Query ins(*session,
+                      "INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (:P, 1, :C)");
+        for (int i = 1; i <= orders; ++i) {
+            std::string cnpj = std::to_string(10000000000000LL + i);
+            pedidos.data.appendRow({i, 1, "1", cnpj, "SP", "J", 1, i, "VENDEDOR"});
+            ins.bind("P", i).bind("C", i).execute();
+            ins.reset();
+        }
+    }
+
+    void fillCache() {
+        db::executeSql(*session, "DELETE FROM NORVA.CACHE_CADASTRO");
+        db::Query ins(*session, "INSERT INTO NORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:C, 'SP', :X)");
+        for (std::size_t r = 0; r < pedidos.data.size(); ++r) {
+            ins.bind("C", pedidos.data.at(r, "CGC")).bind("X", answer).execute();
+            ins.reset();
+        }
+    }
+
+    registry::BatchSummary run() {
+        registry::TextResultWindow window;
+        net::CurlHttpClient http;
+        registry::TF_ConsultaClienteSefazMultiSelecao check(pedidos, *session, window, http);
+        check.gerenciaConsultaClienteSefaz();
+        return check.summary();
+    }
+};
+
+void BM_BatchAllCached(benchmark::State& state) {
+    const int orders = static_cast<int>(state.range(0));
+    Setup s(orders);
+    s.fillCache();
+    for (auto _ : state) {
+        auto summary = s.run();
+        if (summary.cachedAnswers != orders || s.relay.requestCount() != 0) {
+            state.SkipWithError("an answer did not come from the cache");
+            break;
+        }
+    }
+    state.counters["per_order"] =
+        benchmark::Counter(static_cast<double>(orders), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatchAllCached)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchFreshAnswers(benchmark::State& state) {
+    const int orders = static_cast<int>(state.range(0));
+    Setup s(orders);
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::executeSql(*s.session, "DELETE FROM NORVA.CACHE_CADASTRO");
+        s.relay.clearRequests();
+        state.ResumeTiming();
+        auto summary = s.run();
+        if (summary.cachedAnswers != 0 || s.relay.requestCount() != static_cast<std::size_t>(orders)) {
+            state.SkipWithError("expected one request per order");
+            break;
+        }
+    }
+    state.counters["per_order"] =
+        benchmark::Counter(static_cast<double>(orders), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatchFreshAnswers)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

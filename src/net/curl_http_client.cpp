@@ -1,0 +1,197 @@
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "net/http_client.h"
+
+namespace net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// What the callbacks share with the transfer loop.
+struct Transfer {
+    std::string body;
+    std::string statusLine;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+    bool connected = false;
+    Clock::time_point lastActivity;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::size_t n = size * count;
+    t->lastActivity = Clock::now();
+    if (t->body.size() + n > t->maxBytes) {
+        t->tooLarge = true;
+        return 0; // makes libcurl stop with a write error
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::size_t n = size * count;
+    t->lastActivity = Clock::now();
+    std::string_view line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        t->statusLine = std::string(line);
+    }
+    return n;
+}
+
+int onConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
+    t->lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+} // namespace
+
+CurlHttpClient::CurlHttpClient(std::size_t maxResponseBytes) : maxResponseBytes_(maxResponseBytes) { globalInit(); }
+
+HttpResponse CurlHttpClient::send(const HttpRequest& request) {
+    HttpResponse response;
+
+    // A line break in a header would let outside text add headers of its own.
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+            response.error = "Invalid request header '" + (hasLineBreak(name) ? std::string("?") : name) + "'";
+            return response;
+        }
+        // "Name:" would remove the header; "Name;" sends it empty.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        curl_slist* l = curl_slist_append(headers.get(), line.c_str());
+        if (!l) {
+            response.error = "Out of memory building the request";
+            return response;
+        }
+        headers.release();
+        headers.reset(l);
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        response.error = "Could not start the HTTP client";
+        return response;
+    }
+    CURL* h = easy.get();
+    Transfer t;
+    t.maxBytes = maxResponseBytes_;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    std::string url = buildUrl(request.url, request.query);
+
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (request.connectTimeoutMs > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
+    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    if (!request.user.empty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
+    } else if (!request.bearerToken.empty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BEARER));
+        curl_easy_setopt(h, CURLOPT_XOAUTH2_BEARER, request.bearerToken.c_str());
+    }
+
+    if (request.method == "GET") {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else {
+        if (request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (request.method == "POST" || !request.body.empty()) {
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        }
+    }
+
+    curl_multi_add_handle(multi.get(), h);
+    // The loop wakes often so the read time-out holds to a few tens of
+    // milliseconds; libcurl's own time-outs would count the connection too.
+    const auto readTimeout = std::chrono::milliseconds(request.readTimeoutMs > 0 ? request.readTimeoutMs : 0);
+    bool timedOut = false;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (!running) break;
+        if (request.readTimeoutMs > 0 && t.connected && Clock::now() - t.lastActivity > readTimeout) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+    }
+
+    CURLcode code = CURLE_OK;
+    bool finished = false;
+    int pending = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &pending)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
+            code = msg->data.result;
+            finished = true;
+        }
+    }
+    curl_multi_remove_handle(multi.get(), h);
+
+    if (timedOut) {
+        response.error = "Read timed out after " + std::to_string(request.readTimeoutMs) + " ms";
+        return response;
+    }
+    if (t.tooLarge) {
+        response.error = "Answer larger than " + std::to_string(maxResponseBytes_) + " bytes refused";
+        return response;
+    }
+    if (!finished) {
+        response.error = "HTTP transfer interrupted";
+        return response;
+    }
+    if (code != CURLE_OK) {
+        response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+        return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    response.statusLine = std::move(t.statusLine);
+    response.body = std::move(t.body);
+    return response;
+}
+
+} // namespace net

@@ -1,0 +1,78 @@
+#pragma once
+// The outside services (registry relay, route planners, trip monitoring) are
+// reached through this small interface, so flows can be driven by fakes and
+// transport failures can be injected in tests.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method = "GET";
+    // Scheme, host, port and path, without query string.
+    std::string url;
+    // Query string fields; the client percent-encodes names and values, so
+    // outside text can never change what the address asks for.
+    Fields query;
+    Fields headers;
+    // HTTP basic authentication, sent only when user is not empty.
+    std::string user;
+    std::string password;
+    // "Authorization: Bearer …", sent when not empty and no basic user is set.
+    std::string bearerToken;
+    std::string body;
+    // 0: the platform's default connection time-out.
+    long connectTimeoutMs = 0;
+    // Longest wait for data once connected (reset whenever data arrives).
+    long readTimeoutMs = 30000;
+};
+
+struct HttpResponse {
+    // Status code of the answer; 0 when no answer arrived.
+    int status = 0;
+    // Status line as the server sent it ("HTTP/1.1 500 Internal Server Error").
+    std::string statusLine;
+    std::string body;
+    // Transport failure (refused, time-out, TLS, answer too large); empty
+    // when the server answered. Never holds credentials.
+    std::string error;
+
+    bool answered() const { return error.empty() && status != 0; }
+    bool success() const { return answered() && status >= 200 && status < 300; }
+    // What went wrong, for messages: the transport error, or the status line
+    // of an answer outside 2xx; empty on success.
+    std::string failureText() const;
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Never throws for transport problems: they come back in error.
+    virtual HttpResponse send(const HttpRequest& request) = 0;
+};
+
+// RFC 3986: unreserved characters stay, every other byte becomes %XX.
+std::string percentEncode(std::string_view text);
+// url + "?" + the encoded fields joined by "&" (url alone when no fields).
+std::string buildUrl(const std::string& url, const Fields& query);
+
+// The libcurl client: TLS peers and host names verified against the
+// system's certificate store, only http and https, no redirects followed,
+// answers larger than maxResponseBytes refused.
+class CurlHttpClient : public HttpClient {
+public:
+    static constexpr std::size_t kDefaultMaxResponseBytes = 16u * 1024u * 1024u;
+
+    explicit CurlHttpClient(std::size_t maxResponseBytes = kDefaultMaxResponseBytes);
+    HttpResponse send(const HttpRequest& request) override;
+
+private:
+    std::size_t maxResponseBytes_;
+};
+
+} // namespace net

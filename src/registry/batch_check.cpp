@@ -1,0 +1,172 @@
+#include "registry/batch_check.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "registry/batch_store.h"
+
+namespace registry {
+namespace {
+
+bool pedeConsulta(const db::Value& v) {
+    auto n = v.tryDouble();
+    return n && *n > 0;
+}
+
+} // namespace
+
+std::string textoCliente(std::int64_t codigoCliente, const std::string& representante) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%8lld", static_cast<long long>(codigoCliente));
+    return std::string(buf) + "-" + representante;
+}
+
+std::string textoComQuebrasCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            ++i;
+            if (i == text.size()) return out; // the final break is already there
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& data) {
+    auto p = data.parts();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%04d", p.day, p.month, p.year);
+    return cnpj + buf + ".xml";
+}
+
+TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::Console& console,
+                                                                         ResultWindow& window,
+                                                                         net::HttpClient& http, BatchOptions options)
+    : TF_ConsultaClienteSefazMultiSelecao(console.pedidos, console.session(), window, http, options) {}
+
+TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos,
+                                                                         db::Session& session, ResultWindow& window,
+                                                                         net::HttpClient& http, BatchOptions options)
+    : pedidos_(pedidos), session_(session), window_(window), options_(options), sefaz_(session, http) {
+    sefaz_.readTimeoutMs = options_.readTimeoutMs;
+    sefaz_.processEvents = [this] { window_.processEvents(); };
+}
+
+bool TF_ConsultaClienteSefazMultiSelecao::algumPedidoPedeConsulta() const {
+    const db::DataSet& d = pedidos_.data;
+    if (!d.hasColumn("CONSULTA_SEFAZ") || !pedidos_.hasTick()) return false;
+    for (std::size_t r : pedidos_.visibleRows())
+        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && pedidos_.ticked(r)) return true;
+    return false;
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
+    summary_ = BatchSummary{};
+    if (!algumPedidoPedeConsulta()) {
+        bloqueado = false;
+        return;
+    }
+    summary_.shown = true;
+    window_.showModal([this] { executarConsulta(); });
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
+    window_.clearRows();
+    window_.setProgressPosition(0);
+    window_.setLabel("");
+    db::DataSet& d = pedidos_.data;
+    const std::vector<std::size_t> rows = pedidos_.visibleRows();
+    if (rows.empty()) return;
+    window_.setProgressMaximum(static_cast<int>(rows.size()));
+    int position = 0;
+    for (std::size_t r : rows) {
+        d.moveTo(r);
+        bloqueado = false;
+        window_.setProgressPosition(++position);
+        if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && pedidos_.ticked(r)) consultarPedido(r);
+        window_.processEvents();
+    }
+    d.moveTo(d.size());
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
+    db::DataSet& d = pedidos_.data;
+    ResultRow row;
+    // A row whose key fields cannot be read is shown as an error like a
+    // failed write: the run goes on with the next order.
+    try {
+        row.pedido = d.at(r, "SEQUENCIAL_PEDIDO").asInt();
+        window_.setLabel("Consultando o Pedido... " + d.at(r, "SEQUENCIAL_PEDIDO").asString());
+        const std::int64_t cliente = d.at(r, "CODIGO_CLIENTE").asInt();
+        row.cliente = textoCliente(cliente, d.at(r, "REPRESENTANTE").asString());
+
+        if (d.at(r, "TIPO_PESSOA").asString() != "J") {
+            atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
+            adicionarLinha({row.pedido, row.cliente, kHabilitado, "NÃO", "Green"});
+            return;
+        }
+
+        const std::string cnpj = d.at(r, "CGC").asString();
+        const int resultado =
+            sefaz_.ConsultaCNPJ(cnpj, d.at(r, "UF").asString(), d.at(r, "CODIGO_EMPRESA").tryInt().value_or(0));
+        ++summary_.registryQueries;
+        if (sefaz_.lastAnswerCached()) ++summary_.cachedAnswers;
+        const std::string& resposta = sefaz_.XMLCadastro.XML;
+
+        std::optional<std::string> nomeArquivo, arquivo;
+        if (!resposta.empty()) {
+            ui::SystemClock system;
+            const ui::LocalClock& clock = options_.localClock ? *options_.localClock : system;
+            nomeArquivo = nomeArquivoOcorrencia(cnpj, clock.now());
+            arquivo = textoComQuebrasCrLf(resposta);
+        }
+        inserirOcorrenciaCliente(session_, cliente, nomeArquivo, arquivo);
+        if (resultado == kCadastroInativo) {
+            inserirHistoricoBloqueio(session_, cliente);
+            atualizarSituacaoSintegra(session_, row.pedido, kSintegraBloqueado);
+            adicionarLinha({row.pedido, row.cliente, kBloqueado, "SIM", "Red"});
+            bloqueado = true;
+            desmarcar(r);
+            ++summary_.blocked;
+        } else {
+            atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
+            adicionarLinha({row.pedido, row.cliente, resultado == kCadastroAtivo ? kHabilitado : kIsento, "NÃO",
+                            "Green"});
+        }
+    } catch (const std::exception&) {
+        adicionarLinha({row.pedido, row.cliente, kErroConsulta, "NÃO", "Red"});
+    }
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::adicionarLinha(ResultRow row) {
+    window_.addRow(row);
+    summary_.rows.push_back(std::move(row));
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::desmarcar(std::size_t r) { pedidos_.setTicked(r, false); }
+
+BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window, net::HttpClient& http,
+                                           const BatchOptions& options) {
+    TF_ConsultaClienteSefazMultiSelecao check(console, window, http, options);
+    check.gerenciaConsultaClienteSefaz();
+    // The ticks changed in memory: let the pending grid show it.
+    if (check.summary().blocked > 0 && console.onListaAberta) console.onListaAberta(console::OrderPage::Pendentes);
+    return check.summary();
+}
+
+BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window) {
+    net::CurlHttpClient http;
+    return verificarClientesSelecionados(console, window, http);
+}
+
+} // namespace registry

@@ -1,0 +1,94 @@
+#pragma once
+// The customer registry check run just before the ticked pending orders are
+// sent to the route planner: legal-entity customers of ticked orders whose
+// category asks for it are checked with the registry query; orders of
+// inactive taxpayers are blocked, recorded in the customer's history and
+// unticked, so the dispatch that follows leaves them out.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "database/session.h"
+#include "net/http_client.h"
+#include "registry/result_window.h"
+#include "registry/sefaz_query.h"
+#include "ui/clock.h"
+
+namespace registry {
+
+struct BatchOptions {
+    // Waiting for the relay's data per order.
+    long readTimeoutMs = TF_SEFAZ::kReadTimeoutMs;
+    // Workstation clock for the occurrence's file name; the system clock
+    // when null.
+    const ui::LocalClock* localClock = nullptr;
+};
+
+// What one run did, for the caller and the command line.
+struct BatchSummary {
+    bool shown = false;          // some ticked order asked for the check
+    std::vector<ResultRow> rows; // as the window listed them
+    int blocked = 0;             // orders blocked and unticked
+    int registryQueries = 0;     // legal-entity orders put to the registry query
+    int cachedAnswers = 0;       // of those, answered from the cache
+};
+
+// Result rows' texts.
+inline constexpr const char* kHabilitado = "HABILITADO";
+inline constexpr const char* kBloqueado = "BLOQUEADO";
+inline constexpr const char* kIsento = "ISENTO";
+inline constexpr const char* kErroConsulta = "***ERRO NA CONSULTA A SEFAZ***";
+
+class TF_ConsultaClienteSefazMultiSelecao {
+public:
+    TF_ConsultaClienteSefazMultiSelecao(console::Console& console, ResultWindow& window, net::HttpClient& http,
+                                        BatchOptions options = {});
+    // The same on a bare pending list and session (benchmarks, tools).
+    TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos, db::Session& session, ResultWindow& window,
+                                        net::HttpClient& http, BatchOptions options = {});
+
+    // Shows the window and runs the check when some ticked order of the
+    // pending list asks for it; otherwise returns at once, showing and
+    // writing nothing. Errors of single orders never escape.
+    void gerenciaConsultaClienteSefaz();
+
+    // The order being checked was blocked.
+    bool bloqueado = false;
+    const BatchSummary& summary() const { return summary_; }
+    TF_SEFAZ& sefaz() { return sefaz_; }
+
+private:
+    bool algumPedidoPedeConsulta() const;
+    void executarConsulta();
+    void consultarPedido(std::size_t row);
+    void adicionarLinha(ResultRow row);
+    void desmarcar(std::size_t row);
+
+    console::OrderList& pedidos_;
+    db::Session& session_;
+    ResultWindow& window_;
+    BatchOptions options_;
+    TF_SEFAZ sefaz_;
+    BatchSummary summary_;
+};
+
+// The check the dispatch of pending orders runs before it collects the
+// ticked orders: walks console.pedidos (rows as the grid shows them), shows
+// `window` only when a ticked order's category asks for the registry check,
+// writes occurrences, blocking history and PEDIDO.SITUACAO_SINTEGRA, and
+// unticks the blocked orders (in memory). Returns normally in every case;
+// what it wrote stays even if the dispatch is then cancelled.
+BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window, net::HttpClient& http,
+                                           const BatchOptions& options = {});
+// The same with the production HTTP client (libcurl).
+BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window);
+
+// Helpers of the result rows and the occurrence (exposed for tests).
+std::string textoCliente(std::int64_t codigoCliente, const std::string& representante);
+// Line breaks of the answer as CR LF, with a final CR LF.
+std::string textoComQuebrasCrLf(const std::string& text);
+// Tax number + "DDMMYYYY" + ".xml".
+std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& data);
+
+} // namespace registry

@@ -1,0 +1,28 @@
+#pragma once
+// What the batch check writes: the customer's occurrence, its blocking
+// history and the order's registry code. Each statement runs on its own on
+// the shared connection (no transaction of the check's own).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "database/session.h"
+
+namespace registry {
+
+// PEDIDO.SITUACAO_SINTEGRA codes the check writes.
+inline constexpr const char* kSintegraHabilitado = "H";
+inline constexpr const char* kSintegraBloqueado = "B";
+
+// NORVA_FIN.OCORRENCIA_CLIENTE "Consulta Automática Sefaz"; the file name
+// and file text are null when not given.
+void inserirOcorrenciaCliente(db::Session& session, std::int64_t codigoCliente,
+                              const std::optional<std::string>& nomeArquivo,
+                              const std::optional<std::string>& arquivo);
+
+// NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE 'NEGATIVADO - INATIVO NA SEFAZ'.
+void inserirHistoricoBloqueio(db::Session& session, std::int64_t codigoCliente);
+
+void atualizarSituacaoSintegra(db::Session& session, std::int64_t sequencialPedido, const std::string& situacao);
+
+} // namespace registry

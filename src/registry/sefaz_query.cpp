@@ -1,0 +1,203 @@
+#include "registry/sefaz_query.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "registry/registry_store.h"
+#include "registry/xml_text.h"
+
+namespace registry {
+namespace {
+
+const char* const kSemParametros = "Parametros NFE não configurado para a empresa";
+const char* const kSemInfCad = "Resposta do cadastro sem o elemento infCad completo";
+const char* const kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+const char* const kPath = "/ManagerAPIWeb/nfe/conscad";
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool answerIsException(const std::string& answer) {
+    return FindString("EXCEPTION", answer) || FindString("EspdManNFeException", answer);
+}
+
+std::string cleanException(const std::string& answer) {
+    std::string s = removeIgnoringCase(answer, "EspdManNFeException");
+    s = removeIgnoringCase(s, "EXCEPTION");
+    s = removeIgnoringCase(s, "|");
+    return removeIgnoringCase(s, ";");
+}
+
+} // namespace
+
+std::string enderecoBase(const std::string& host, const std::string& porta) {
+    std::string h = trim(host);
+    if (h.rfind("http", 0) == 0) return h + ":" + trim(porta);
+    return "http://" + h + ":" + trim(porta);
+}
+
+TF_SEFAZ::TF_SEFAZ(db::Session& session, net::HttpClient& http) : session_(session), http_(http) {}
+
+void TF_SEFAZ::pump() {
+    if (processEvents) processEvents();
+}
+
+int TF_SEFAZ::ConsultaCNPJ(const std::string& cnpj, const std::string& uf, std::int64_t /*codigoEmpresa*/) {
+    XMLCadastro = TXMLCadastro{};
+    TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
+    Documento = cnpj;
+    lastCached_ = false;
+    ObterXMLCadastro(cnpj, uf);
+    pump();
+    try {
+        return resultado();
+    } catch (const std::exception& e) {
+        // The customer look-up of a multi-registration answer failed.
+        XMLCadastro.SituacaoCadastro.clear();
+        XMLCadastro.MotivoRetorno = e.what();
+        return kSemResposta;
+    } catch (...) {
+        XMLCadastro.MotivoRetorno = "Erro desconhecido na consulta do cadastro";
+        return kSemResposta;
+    }
+}
+
+std::string TF_SEFAZ::buscarResposta(const RelaySettings& settings, const std::string& cnpj,
+                                     const std::string& uf) {
+    const db::DateTime agora = session_.now();
+    if (auto cached = lerCacheCadastro(session_, cnpj, uf, agora.addDays(-1))) {
+        lastCached_ = true;
+        return *cached;
+    }
+    pump();
+
+    net::HttpRequest req;
+    req.method = "GET";
+    req.url = enderecoBase(settings.host, settings.porta) + kPath;
+    req.query = {{"grupo", settings.grupo}, {"cnpj", settings.cnpj}, {"CNPJConsCad", cnpj}, {"UF", uf}};
+    req.headers = {{"encode", "true"}, {"cnpj", settings.cnpj}, {"grupo", settings.grupo}, {"Accept", kAccept}};
+    req.user = settings.usuario;
+    req.password = settings.senha;
+    req.readTimeoutMs = readTimeoutMs;
+    net::HttpResponse resp = http_.send(req);
+    pump();
+    if (!resp.success()) throw std::runtime_error(resp.failureText());
+
+    // The column holds 4000 bytes on the ERP's database, so the limit is
+    // counted in bytes: an accented answer never fails the insert.
+    if (resp.body.size() <= kMaxCachedAnswer && !GetValueTag("cStat", resp.body).empty())
+        gravarCacheCadastro(session_, cnpj, uf, resp.body, agora.addDays(-2).startOfDay());
+    return std::move(resp.body);
+}
+
+void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) {
+    TXMLCadastro& r = XMLCadastro;
+    try {
+        auto settings = lerParametrosRelay(session_);
+        if (!settings) {
+            r.SituacaoCadastro.clear();
+            r.SituacaoRetorno.clear();
+            r.MotivoRetorno = kSemParametros;
+            return;
+        }
+        std::string answer = buscarResposta(*settings, cnpj, uf);
+        r.XML = answer;
+        if (answerIsException(answer)) {
+            r.SituacaoCadastro.clear();
+            r.SituacaoRetorno.clear();
+            r.MotivoRetorno = cleanException(answer);
+            return;
+        }
+        r.SituacaoRetorno = GetValueTag("cStat", answer);
+        r.MotivoRetorno = GetValueTag("xMotivo", answer);
+        if (r.SituacaoRetorno == "111" || r.SituacaoRetorno == "112")
+            preencherCadastro(GetValueTag("infCad", answer), true);
+    } catch (const std::exception& e) {
+        r.SituacaoCadastro.clear();
+        r.SituacaoRetorno.clear();
+        r.MotivoRetorno = e.what();
+    } catch (...) {
+        r.SituacaoCadastro.clear();
+        r.SituacaoRetorno.clear();
+        r.MotivoRetorno = "Erro desconhecido na consulta do cadastro";
+    }
+}
+
+void TF_SEFAZ::preencherCadastro(const std::string& infCad, bool cepSoDigitos) {
+    TXMLCadastro& r = XMLCadastro;
+    r.SituacaoCadastro = GetValueTag("cSit", infCad);
+    r.Nome = decodeHtml(GetValueTag("xNome", infCad));
+    r.Fantasia = decodeHtml(GetValueTag("xFant", infCad));
+    r.CNPJ = GetValueTag("CNPJ", infCad);
+    r.IE = GetValueTag("IE", infCad);
+    r.UF = GetValueTag("UF", infCad);
+    r.RegimeApuracao = GetValueTag("xRegApur", infCad);
+    r.CNAE = GetValueTag("CNAE", infCad);
+    if (!FindString("<ender>", infCad)) return;
+
+    r.Endereco = decodeHtml(GetValueTag("xLgr", infCad));
+    std::string complemento = decodeHtml(GetValueTag("xCpl", infCad));
+    if (!complemento.empty()) r.Endereco += ", " + complemento;
+    r.Numero = GetValueTag("nro", infCad);
+    r.Bairro = decodeHtml(GetValueTag("xBairro", infCad));
+    r.Cidade.clear();
+    if (FindString("<xMun>", infCad)) r.Cidade = decodeHtml(GetValueTag("xMun", infCad));
+    if ((r.Cidade.empty() || r.Cidade == "-") && FindString("<cMun>", infCad))
+        r.Cidade = cidadePorCodigoIbge(session_, GetValueTag("cMun", infCad), r.UF);
+    r.CEP = cepSoDigitos ? digitsOnly(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
+}
+
+int TF_SEFAZ::resultado() {
+    TXMLCadastro& r = XMLCadastro;
+    if (r.SituacaoRetorno == "111") {
+        // A cut-off answer says nothing about the registration: without its
+        // infCad it must not block the customer.
+        if (!FindString("</infCad>", r.XML)) {
+            r.MotivoRetorno = kSemInfCad;
+            return kSemResposta;
+        }
+        r.CEP = formatPostcode(r.CEP);
+        return r.SituacaoCadastro == "1" ? kCadastroAtivo : kCadastroInativo;
+    }
+    if (r.SituacaoRetorno == "112") return resultadoVariasInscricoes();
+    return kSemResposta;
+}
+
+int TF_SEFAZ::resultadoVariasInscricoes() {
+    TXMLCadastro& r = XMLCadastro;
+    const std::string ieCliente = inscricaoEstadualCliente(session_, Documento);
+    const std::string openTag = "<infCad>";
+    const std::string closeTag = "</infCad>";
+    int result = kCadastroAtivo;
+    bool anyRead = false;
+    std::size_t pos = 0;
+    const std::string& xml = r.XML;
+    while (true) {
+        auto start = xml.find(openTag, pos);
+        if (start == std::string::npos) break;
+        auto end = xml.find(closeTag, start);
+        if (end == std::string::npos) break;
+        std::string element = xml.substr(start + openTag.size(), end - start - openTag.size());
+        pos = end + closeTag.size();
+        anyRead = true;
+
+        preencherCadastro(element, false);
+        if (FindString("<ender>", element)) r.CEP = formatPostcode(r.CEP);
+        if (r.SituacaoCadastro == "1") return kCadastroAtivo;
+        result = kCadastroInativo;
+        if (r.IE == ieCliente) return kCadastroInativo;
+    }
+    if (!anyRead) {
+        // Several registrations announced but none readable: unverified,
+        // not "active".
+        r.MotivoRetorno = kSemInfCad;
+        return kSemResposta;
+    }
+    return result;
+}
+
+} // namespace registry
