@@ -60,6 +60,9 @@ public:
 std::string percentEncode(std::string_view text);
 // url + "?" + the encoded fields joined by "&" (url alone when no fields).
 std::string buildUrl(const std::string& url, const Fields& query);
+// Body of an "application/x-www-form-urlencoded" request: name=value pairs,
+// both percent-encoded, joined by "&".
+std::string formBody(const Fields& fields);
 
 // The libcurl client: TLS peers and host names verified against the
 // system's certificate store, only http and https, no redirects followed,

@@ -34,6 +34,17 @@ std::string buildUrl(const std::string& url, const Fields& query) {
     return out;
 }
 
+std::string formBody(const Fields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += percentEncode(name);
+        out += '=';
+        out += percentEncode(value);
+    }
+    return out;
+}
+
 std::string HttpResponse::failureText() const {
     if (!error.empty()) return error;
     if (status == 0) return "No answer from the server";

@@ -24,6 +24,8 @@ TEST(PercentEncode, KeepsUnreservedAndEncodesEverythingElse) {
     EXPECT_EQ(net::buildUrl("http://h:1/p", {{"a", "1 2"}, {"b&", ""}}), "http://h:1/p?a=1%202&b%26=");
     EXPECT_EQ(net::buildUrl("http://h:1/p?x=1", {{"a", "b"}}), "http://h:1/p?x=1&a=b");
     EXPECT_EQ(net::buildUrl("http://h:1/p", {}), "http://h:1/p");
+    EXPECT_EQ(net::formBody({{"grant_type", "password"}, {"password", "a&b=c d"}}),
+              "grant_type=password&password=a%26b%3Dc%20d");
 }
 
 class CurlClient : public ::testing::Test {

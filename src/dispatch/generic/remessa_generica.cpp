@@ -1,0 +1,87 @@
+#include "dispatch/generic/remessa_generica.h"
+
+#include <map>
+#include <set>
+
+#include "dispatch/generic/integracao_clientes.h"
+
+namespace dispatch::generic {
+namespace {
+
+bool selecionado(const db::DataSet& lista, std::size_t linha) {
+    int coluna = lista.columnIndex("SELECIONADO");
+    if (coluna < 0) return false;
+    auto v = lista.at(linha, coluna).tryInt();
+    return v && *v == 1;
+}
+
+// After a file that was not written: a declined overwrite has shown nothing
+// yet, so say what became of the dispatch.
+bool naoGerado(RemessaGenerica& remessa, const std::string& nome) {
+    if (nome.empty()) remessa.arquivo.dialogs.warning(kArquivoNaoGerado);
+    return false;
+}
+
+} // namespace
+
+bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+                              const std::vector<std::size_t>& linhas) {
+    std::vector<TPedidoRoteirizador> pedidos;
+    std::vector<TClienteRoteirizador> clientes;
+    std::set<std::string> vistos;
+    for (std::size_t linha : linhas) {
+        if (!selecionado(lista, linha)) continue;
+        pedidos.push_back(pedidoRoteirizador(lista, linha));
+        if (vistos.insert(codigoCliente(lista, linha)).second) clientes.push_back(clienteRoteirizador(lista, linha));
+    }
+    if (pedidos.empty()) return false;
+
+    std::string nomeClientes, nomePedidos;
+    if (!clientes.empty() && !gerarArquivoRoteirizador(remessa.arquivo, clientes, nomeClientes)) return false;
+    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return false;
+
+    std::vector<PedidoEnviado> enviados;
+    for (const auto& p : pedidos) enviados.push_back({p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao});
+    remessa.gravarPedidos(enviados, nomePedidos);
+    remessa.arquivo.dialogs.information(kArquivoGerado);
+    return true;
+}
+
+bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+                         bool enviados) {
+    std::vector<TPedidoRastreador> pedidos;
+    std::vector<TClienteRastreador> clientes;
+    std::set<std::string> decididos; // customers looked at in this run, sent or not
+    for (std::size_t linha : linhas) {
+        if (!selecionado(lista, linha)) continue;
+        pedidos.push_back(pedidoRastreador(lista, linha, enviados));
+        std::string codigo = codigoCliente(lista, linha);
+        if (!decididos.insert(codigo).second) continue;
+        const char* idEntrada = "A";
+        if (!enviados) {
+            auto situacao = situacaoClienteIntegrado(remessa.session, codigo);
+            if (!situacao)
+                idEntrada = "I";
+            else if (*situacao != "P")
+                continue; // already with the planner
+        }
+        clientes.push_back(clienteRastreador(lista, linha, enviados, idEntrada));
+    }
+    if (pedidos.empty()) return false;
+
+    if (!clientes.empty()) {
+        std::string nomeClientes;
+        if (!gerarArquivoRoteirizador(remessa.arquivo, clientes, nomeClientes)) return naoGerado(remessa, nomeClientes);
+        gravarIntegracaoClientes(remessa.session, clientes, nomeClientes);
+    }
+    std::string nomePedidos;
+    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return naoGerado(remessa, nomePedidos);
+
+    std::vector<PedidoEnviado> registros;
+    for (const auto& p : pedidos) registros.push_back({p.Documento, p.situacaoPedido, p.situacaoIntegracao});
+    remessa.gravarPedidos(registros, nomePedidos);
+    remessa.arquivo.dialogs.information(kArquivoGerado);
+    return true;
+}
+
+} // namespace dispatch::generic

@@ -1,0 +1,52 @@
+#pragma once
+// The layout-1 (generic planner) and layout-2 (Visilog) branches of "&Gerar":
+// the ticked rows of an order list, as its grid shows them, become transfer
+// records, files in the export folder and integration records.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/dataset.h"
+#include "database/session.h"
+#include "dispatch/generic/arquivo_roteirizador.h"
+
+namespace dispatch::generic {
+
+// What gravarIntegracaoPedidos needs of each sent order.
+struct PedidoEnviado {
+    std::string numeroPedido;  // may carry the transfer record's left padding
+    std::string situacaoPedido;
+    std::string situacaoIntegracao;
+};
+
+struct RemessaGenerica {
+    db::Session& session;
+    ContextoArquivo arquivo;
+    // gravarIntegracaoPedidos of the dispatch: records the orders under the
+    // name of the order file (and refreshes the console as it goes).
+    std::function<void(const std::vector<PedidoEnviado>&, const std::string& nomeArquivo)> gravarPedidos;
+};
+
+// Layout 1: customer text file (when there are customers), order text file,
+// order records, then "Arquivo gerado com sucesso!". `linhas` are the rows of
+// `lista` as the grid shows them; a row is sent when its SELECIONADO is 1.
+// Returns true when the files were written and the orders recorded; with no
+// ticked row nothing is written and nothing shown. A file that could not be
+// written stops the dispatch before any record.
+bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+                              const std::vector<std::size_t>& linhas);
+
+// Layout 2: customer workbook with the customers the planner must receive
+// and their CLIENTE_INTEGRACAO records, order workbook, order records, then
+// "Arquivo gerado com sucesso!". From the pending list a customer is sent
+// when it has no CLIENTE_INTEGRACAO row ('I') or its row is 'P' ('A'); from
+// the sent list (`enviados`) every customer is sent as 'A'.
+bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+                         bool enviados);
+
+inline constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";
+inline constexpr const char* kArquivoNaoGerado =
+    "Arquivo não gerado. Os pedidos selecionados não foram registrados como enviados.";
+
+} // namespace dispatch::generic
