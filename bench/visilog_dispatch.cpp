@@ -46,7 +46,8 @@ void BM_VisilogDispatch(benchmark::State& state) {
             dispatch::generic::ContextoArquivo{dialogs, progress, pasta.string(),
                                                [] { return db::DateTime::fromParts(2024, 12, 13, 15, 30, 45); }},
             [](const std::vector<dispatch::generic::PedidoEnviado>&, const std::string&) {}};
-        if (!dispatch::generic::enviarLayoutVisilog(remessa, lista, linhas, false))
+        if (dispatch::generic::enviarLayoutVisilog(remessa, lista, linhas, false) !=
+            dispatch::generic::ResultadoRemessa::Enviado)
             state.SkipWithError("dispatch failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

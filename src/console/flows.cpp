@@ -2,10 +2,14 @@
 // subsystem that runs from a console button installs its hook here, so the
 // window, the command line and the tests all get the same wiring.
 #include "console/console.h"
+#include "console/routed/routed_install.h"
 #include "returns/console_hook.h"
 
 namespace console {
 
-void installFlows(Console& console) { returns::installReturnFlow(console); }
+void installFlows(Console& console) {
+    routed::install(console);
+    returns::installReturnFlow(console);
+}
 
 } // namespace console

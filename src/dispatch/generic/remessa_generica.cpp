@@ -17,14 +17,14 @@ bool selecionado(const db::DataSet& lista, std::size_t linha) {
 
 // After a file that was not written: a declined overwrite has shown nothing
 // yet, so say what became of the dispatch.
-bool naoGerado(RemessaGenerica& remessa, const std::string& nome) {
+ResultadoRemessa naoGerado(RemessaGenerica& remessa, const std::string& nome) {
     if (nome.empty()) remessa.arquivo.dialogs.warning(kArquivoNaoGerado);
-    return false;
+    return ResultadoRemessa::NaoGerado;
 }
 
 } // namespace
 
-bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
                               const std::vector<std::size_t>& linhas) {
     std::vector<TPedidoRoteirizador> pedidos;
     std::vector<TClienteRoteirizador> clientes;
@@ -34,20 +34,21 @@ bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista
         pedidos.push_back(pedidoRoteirizador(lista, linha));
         if (vistos.insert(codigoCliente(lista, linha)).second) clientes.push_back(clienteRoteirizador(lista, linha));
     }
-    if (pedidos.empty()) return false;
+    if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
 
     std::string nomeClientes, nomePedidos;
-    if (!clientes.empty() && !gerarArquivoRoteirizador(remessa.arquivo, clientes, nomeClientes)) return false;
-    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return false;
+    if (!clientes.empty() && !gerarArquivoRoteirizador(remessa.arquivo, clientes, nomeClientes))
+        return ResultadoRemessa::NaoGerado;
+    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return ResultadoRemessa::NaoGerado;
 
     std::vector<PedidoEnviado> enviados;
     for (const auto& p : pedidos) enviados.push_back({p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao});
     remessa.gravarPedidos(enviados, nomePedidos);
     remessa.arquivo.dialogs.information(kArquivoGerado);
-    return true;
+    return ResultadoRemessa::Enviado;
 }
 
-bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
                          bool enviados) {
     std::vector<TPedidoRastreador> pedidos;
     std::vector<TClienteRastreador> clientes;
@@ -67,7 +68,7 @@ bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, con
         }
         clientes.push_back(clienteRastreador(lista, linha, enviados, idEntrada));
     }
-    if (pedidos.empty()) return false;
+    if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
 
     if (!clientes.empty()) {
         std::string nomeClientes;
@@ -81,7 +82,7 @@ bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, con
     for (const auto& p : pedidos) registros.push_back({p.Documento, p.situacaoPedido, p.situacaoIntegracao});
     remessa.gravarPedidos(registros, nomePedidos);
     remessa.arquivo.dialogs.information(kArquivoGerado);
-    return true;
+    return ResultadoRemessa::Enviado;
 }
 
 } // namespace dispatch::generic

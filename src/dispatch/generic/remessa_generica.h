@@ -28,13 +28,18 @@ struct RemessaGenerica {
     std::function<void(const std::vector<PedidoEnviado>&, const std::string& nomeArquivo)> gravarPedidos;
 };
 
+enum class ResultadoRemessa {
+    Enviado,          // files written, orders recorded, success shown
+    NadaSelecionado,  // no ticked row among those shown: nothing written or shown
+    NaoGerado,        // a file was not written (its message shown); no order recorded
+};
+
 // Layout 1: customer text file (when there are customers), order text file,
 // order records, then "Arquivo gerado com sucesso!". `linhas` are the rows of
 // `lista` as the grid shows them; a row is sent when its SELECIONADO is 1.
-// Returns true when the files were written and the orders recorded; with no
-// ticked row nothing is written and nothing shown. A file that could not be
-// written stops the dispatch before any record.
-bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+// A file that could not be written stops the dispatch before any order
+// record.
+ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
                               const std::vector<std::size_t>& linhas);
 
 // Layout 2: customer workbook with the customers the planner must receive
@@ -42,7 +47,7 @@ bool enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista
 // "Arquivo gerado com sucesso!". From the pending list a customer is sent
 // when it has no CLIENTE_INTEGRACAO row ('I') or its row is 'P' ('A'); from
 // the sent list (`enviados`) every customer is sent as 'A'.
-bool enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
                          bool enviados);
 
 inline constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";

@@ -1,0 +1,93 @@
+#include "console/routed/routed_loads.h"
+
+#include <exception>
+
+#include "console/routed/messages.h"
+#include "console/routed/routed_queries.h"
+#include "errors/abort.h"
+
+namespace routed {
+
+namespace {
+
+constexpr int kLayoutRavex = 4;
+
+} // namespace
+
+RoutedLoads::RoutedLoads(console::Console& console, FileOpener& opener, std::filesystem::path tempFolder)
+    : console_(console), opener_(opener), tempFolder_(std::move(tempFolder)) {
+    if (tempFolder_.empty()) tempFolder_ = std::filesystem::temp_directory_path();
+}
+
+RoutedLoads::~RoutedLoads() = default;
+
+void RoutedLoads::reabrir() {
+    auto atual = idAtual();
+    isOpen = false;
+    qryRetorno = abrirRetorno(console_.session(), console_.empresa(), console_.dataInicial, console_.dataFinal);
+    isOpen = true;
+    qryRetorno.first();
+    if (atual) selecionar(*atual);
+    if (onAberto) onAberto();
+}
+
+std::optional<std::int64_t> RoutedLoads::idAtual() const {
+    if (empty() || qryRetorno.eof()) return std::nullopt;
+    return qryRetorno.field("ID_RETORNO_ROTEIRIZADOR").asInt();
+}
+
+bool RoutedLoads::selecionar(std::int64_t idRetorno) {
+    if (!isOpen) return false;
+    return qryRetorno.locate("ID_RETORNO_ROTEIRIZADOR", db::Value(idRetorno));
+}
+
+bool RoutedLoads::temArquivo() const {
+    if (empty() || qryRetorno.eof()) return false;
+    return !qryRetorno.field("ARQUIVO").isNull();
+}
+
+std::optional<std::filesystem::path> RoutedLoads::visualizarArquivo() {
+    if (!temArquivo()) return std::nullopt;
+    const auto& arquivo = qryRetorno.field("ARQUIVO");
+    std::string bytes = arquivo.isBlob() ? arquivo.asBlob().bytes : arquivo.asString();
+    // A name the import never wrote (or one that is only folders) still gets
+    // a file the desktop can open.
+    std::string reserva = "retorno_" + std::to_string(*idAtual()) + ".txt";
+    auto path = writeStoredFile(tempFolder_, qryRetorno.field("NOME_ARQUIVO").asString(), bytes, reserva);
+    if (!opener_.open(path)) console_.dialogs().warning(std::string(msg::kArquivoNaoAberto) + path.string());
+    return path;
+}
+
+RoutedLoads::Desfazer RoutedLoads::excluirRota() {
+    if (empty() || qryRetorno.eof()) return Desfazer::NadaListado;
+    if (!console_.dialogs().confirm(msg::kDesfazerPergunta)) return Desfazer::NaoConfirmado;
+    const std::int64_t id = *idAtual();
+    if (console_.layout() == kLayoutRavex) {
+        console_.dialogs().information(msg::kDesfazerRavex);
+        throw errors::SilentAbort();
+    }
+    try {
+        console_.session().callProcedure(kProcDesfazerRoteirizados, {db::Value(id)});
+    } catch (const std::exception&) {
+        // The database records why it refused in the import's
+        // INCONSISTENCIAS; whether the import is still listed tells the
+        // outcome, so the error itself adds nothing for the user.
+    }
+    reabrir();
+    // Compared as text, as the list's key is read back.
+    bool aindaListado = false;
+    for (std::size_t r = 0; r < qryRetorno.size(); ++r)
+        if (qryRetorno.at(r, "ID_RETORNO_ROTEIRIZADOR").asString() == std::to_string(id)) {
+            qryRetorno.moveTo(r);
+            aindaListado = true;
+            break;
+        }
+    if (aindaListado) {
+        console_.dialogs().information(msg::kDesfazerRecusado);
+        return Desfazer::Recusado;
+    }
+    console_.dialogs().information(msg::kDesfazerConcluido);
+    return Desfazer::Concluido;
+}
+
+} // namespace routed
