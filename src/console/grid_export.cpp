@@ -10,13 +10,16 @@ namespace console {
 
 std::string excelNumberFormat(const std::string& mask) {
     if (mask.empty()) return {};
-    // The grid masks repeat '#' before the thousands comma ("##,##0.00");
-    // Excel needs one.
-    std::string out;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] == '#' && i + 1 < mask.size() && mask[i + 1] == '#') continue;
-        out += mask[i];
-    }
+    // "##,##0.00" -> "#,##0.00": Excel writes the thousands group once.
+    auto dot = mask.find('.');
+    std::size_t decimals = 0;
+    if (dot != std::string::npos)
+        while (dot + 1 + decimals < mask.size() &&
+               (mask[dot + 1 + decimals] == '0' || mask[dot + 1 + decimals] == '#'))
+            ++decimals;
+    bool thousands = mask.substr(0, dot).find(',') != std::string::npos;
+    std::string out = thousands ? "#,##0" : "0";
+    if (decimals) out += "." + std::string(decimals, '0');
     return out;
 }
 
@@ -43,11 +46,6 @@ ExportGrid exportGrid(const OrderList& list) {
         g.rows.push_back(std::move(row));
     }
     return g;
-}
-
-GridWriter& defaultGridWriter() {
-    static GridWriter writer;
-    return writer;
 }
 
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer) {
@@ -79,7 +77,7 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
 }
 
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs) {
-    ExportaGridExcel(grid, dialogs, defaultGridWriter());
+    ExportaGridExcel(grid, dialogs, writeGridWorkbook);
 }
 
 } // namespace console

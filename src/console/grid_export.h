@@ -43,7 +43,7 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
 // The same with the library's own workbook writers.
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs);
 
-// The writer used when none is given; the workbook module installs it.
-GridWriter& defaultGridWriter();
+// The library's writers: our BIFF8 .xls writer and libxlsxwriter.
+void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path);
 
 } // namespace console

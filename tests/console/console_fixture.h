@@ -50,7 +50,12 @@ db::Value opt(const std::optional<T>& v) {
 
 class Erp {
 public:
-    Erp() : session(testsupport::openErpSession()) {
+    Erp() : Erp(testsupport::openErpSession()) {}
+    // On a given session (a database folder, for the command line).
+    explicit Erp(std::unique_ptr<db::Session> s) : session(std::move(s)) {
+#ifdef ERP_SESSION_HAS_SCHEMA
+        db::createSchema(*session);
+#endif
         connection.adopt(session.get());
         session->executeScript(R"SQL(
 INSERT INTO NORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, DDD, TELEFONE) VALUES (55, 'Mercado São João Ltda', '11', '5555-1234 ramal 0009876543210');

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "console/qt/console_window.h"
 #include "console/qt/routed_details_window.h"
 #include "console/qt/routed_map_widget.h"
 #include "console/qt/routed_page.h"
@@ -151,6 +152,22 @@ TEST_F(RoutedWindowTest, CrossDockingBoxRefusesAStartedManifest) {
     // Delivery order now: the first delivered is loaded first.
     auto* detail = janela.detailView();
     EXPECT_EQ(detail->model()->index(0, colunaPorTitulo(detail, "Pedido")).data().toString(), "70001");
+}
+
+TEST_F(RoutedWindowTest, TheConsoleWindowCarriesThePageAndLocalizarRefreshesIt) {
+    setenv("ERP_SERVER_CLOCK", "2026-12-15T10:30:00", 1);
+    {
+        TF_IntegracaoPedidosRoteirizacao janela(connection, &dialogs);
+        janela.prepararExibicao();
+        auto* grid = janela.paginaRoteirizados()->findChild<QTableView*>("cxGridRotaDBTableView1");
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->model()->rowCount(), 0); // nothing listed until "Localizar"
+        janela.localizar();
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        ASSERT_TRUE(janela.console().hooks.roteirizados());
+        EXPECT_EQ(janela.console().hooks.roteirizados()->size(), 2u);
+    } // the window goes with its console first, then its pages
+    unsetenv("ERP_SERVER_CLOCK");
 }
 
 TEST_F(RoutedWindowTest, Screenshot) {

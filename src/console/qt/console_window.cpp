@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -21,9 +21,9 @@
 
 #include "console/grid_export.h"
 #include "console/layout.h"
-#include "console/qt/message_dialogs.h"
 #include "console/qt/order_grid.h"
-#include "errors/abort.h"
+#include "errors/handler.h"
+#include "ui/qt/qt_dialogs.h"
 
 TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
 
@@ -57,27 +57,14 @@ QToolButton* toolButton(const char* name, const QString& text, const QString& hi
 
 } // namespace
 
-class TF_IntegracaoPedidosRoteirizacao::ProgressPanel : public ui::Progress {
-public:
-    explicit ProgressPanel(TF_IntegracaoPedidosRoteirizacao& w) : w_(w) {}
-    void setVisible(bool visible) override { w_.pnlProgressBar_->setVisible(visible); }
-    void setRange(int maximum) override { w_.cxProgressBar_->setRange(0, maximum); }
-    void setPosition(int position) override { w_.cxProgressBar_->setValue(position); }
-    void setText(const std::string& text) override { w_.cxLblProgressBar_->setText(QString::fromStdString(text)); }
-    void processEvents() override { QApplication::processEvents(); }
-
-private:
-    TF_IntegracaoPedidosRoteirizacao& w_;
-};
-
 TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(db::Connection& connection, ui::Dialogs* dialogs,
                                                                    QWidget* parent)
-    : QMainWindow(parent) {
+    : ui::qt::BaseWindow(parent) {
     if (!dialogs) {
-        ownDialogs_ = console::qt::messageDialogs(this);
+        ownDialogs_ = std::make_unique<ui::qt::QtDialogs>(this);
         dialogs = ownDialogs_.get();
     }
-    progress_ = std::make_unique<ProgressPanel>(*this);
+    progress_ = std::make_unique<ui::qt::QtProgress>(this);
     console_ = std::make_unique<console::Console>(connection, *dialogs, *progress_);
     construir();
     console_->onViewChanged = [this] { aplicarView(); };
@@ -100,47 +87,29 @@ ui::Progress& TF_IntegracaoPedidosRoteirizacao::progress() { return *progress_; 
 
 template <class F>
 void TF_IntegracaoPedidosRoteirizacao::executar(F&& f) {
-    try {
-        f();
-    } catch (const errors::SilentAbort&) {
-    } catch (const std::exception& e) {
-        dialogs().error(e.what());
-    }
+    errors::guarded(std::forward<F>(f));
 }
 
 void TF_IntegracaoPedidosRoteirizacao::construir() {
     setObjectName("F_IntegracaoPedidosRoteirizacao");
     setWindowTitle(console::kDesignCaption);
     resize(1200, 720);
+    setWindowState(Qt::WindowMaximized);
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName("ToolBar1");
-    toolbar->setMovable(false);
-    addToolBar(toolbar);
-    bSair_ = toolButton("B_Sair", "&Sair", "Fechar a tela", toolbar);
-    bLocalizar_ = toolButton("B_Localizar", "&Localizar", "Localizar Pedidos", toolbar);
-    bGerar_ = toolButton("B_Gerar", console::kGerarCaption, "Gerar Arquivo Exportação", toolbar);
-    bProcessarRetorno_ = toolButton("B_ProcessarRetorno", "&Processar Retorno", "Processar Arquivo de Retorno", toolbar);
-    toolbar->addWidget(bSair_);
-    toolbar->addWidget(bLocalizar_);
-    toolbar->addWidget(bGerar_);
-    aProcessarRetorno_ = toolbar->addWidget(bProcessarRetorno_);
-    connect(bSair_, &QToolButton::clicked, this, &QWidget::close);
+    bLocalizar_ = addToolButton("B_Localizar", "&Localizar", "Localizar Pedidos");
+    bGerar_ = addToolButton("B_Gerar", console::kGerarCaption, QString::fromUtf8("Gerar Arquivo Exportação"));
+    bProcessarRetorno_ = addToolButton("B_ProcessarRetorno", "&Processar Retorno", "Processar Arquivo de Retorno");
+    bLocalizar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    bGerar_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    bProcessarRetorno_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    for (auto* a : toolBar()->actions())
+        if (toolBar()->widgetForAction(a) == bProcessarRetorno_) aProcessarRetorno_ = a;
     connect(bLocalizar_, &QToolButton::clicked, this, [this] { localizar(); });
     connect(bGerar_, &QToolButton::clicked, this, [this] { gerar(); });
     connect(bProcessarRetorno_, &QToolButton::clicked, this, [this] { processarRetorno(); });
 
-    // The popup item "&Sair" with Esc as its shortcut.
-    auto* sair = new QAction("&Sair", this);
-    sair->setObjectName("Sair1");
-    sair->setShortcut(QKeySequence(Qt::Key_Escape));
-    sair->setShortcutContext(Qt::WindowShortcut);
-    connect(sair, &QAction::triggered, this, &QWidget::close);
-    addAction(sair);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    auto* central = content();
+    auto* layout = contentLayout();
     layout->setContentsMargins(4, 4, 4, 4);
     pgPrincipal_ = new QTabWidget(central);
     pgPrincipal_->setObjectName("pgPrincipal");
@@ -150,20 +119,7 @@ void TF_IntegracaoPedidosRoteirizacao::construir() {
     pgPrincipal_->addTab(tbCargaInicial_, "Carga Inicial");
     layout->addWidget(pgPrincipal_, 1);
 
-    pnlProgressBar_ = new QFrame(central);
-    pnlProgressBar_->setObjectName("pnlProgressBar");
-    auto* pl = new QVBoxLayout(pnlProgressBar_);
-    cxLblProgressBar_ = new QLabel("...", pnlProgressBar_);
-    cxLblProgressBar_->setObjectName("cxLblProgressBar");
-    cxLblProgressBar_->setAlignment(Qt::AlignCenter);
-    cxLblProgressBar_->setStyleSheet("font-weight: bold; color: navy;");
-    cxProgressBar_ = new QProgressBar(pnlProgressBar_);
-    cxProgressBar_->setObjectName("cxProgressBar");
-    pl->addWidget(cxLblProgressBar_);
-    pl->addWidget(cxProgressBar_);
-    pnlProgressBar_->hide();
-    layout->addWidget(pnlProgressBar_);
-    setCentralWidget(central);
+    layout->addWidget(progress_->panel());
 
     connect(pgPrincipal_, &QTabWidget::currentChanged, this, [this](int i) { paginaPrincipalMudou(i); });
     connect(pgPedidos_, &QTabWidget::currentChanged, this, [this](int i) { paginaPedidosMudou(i); });
@@ -324,23 +280,11 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    ui::qt::BaseWindow::showEvent(event);
     if (!exibido_) {
         exibido_ = true;
         executar([&] { prepararExibicao(); });
     }
-}
-
-void TF_IntegracaoPedidosRoteirizacao::keyPressEvent(QKeyEvent* event) {
-    // Enter moves to the next control, except in grids and memos.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QWidget* w = focusWidget();
-        if (w && !qobject_cast<QTableView*>(w) && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)) {
-            focusNextChild();
-            return;
-        }
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::prepararExibicao() {
@@ -359,7 +303,7 @@ void TF_IntegracaoPedidosRoteirizacao::prepararExibicao() {
     programatico_ = true;
     pgPrincipal_->setCurrentWidget(tabPedidos_);
     pgPedidos_->setCurrentWidget(tabPedidoPendente_);
-    pnlProgressBar_->hide();
+    progress_->setVisible(false);
     pgPrincipal_->setCurrentWidget(tbCargaInicial_);
     pgPrincipal_->setCurrentWidget(tabPedidos_);
     programatico_ = false;

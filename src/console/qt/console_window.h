@@ -3,11 +3,11 @@
 // The state lives in console::Console; this window binds widgets to it.
 // Every widget's objectName is its component name (B_Gerar, cmbEmpresa,
 // cxGridPendentes…), so tests and other windows find it by name.
-#include <QMainWindow>
 #include <memory>
 
 #include "console/console.h"
 #include "ui/dialogs.h"
+#include "ui/qt/base_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -18,14 +18,19 @@ class QToolButton;
 class QAction;
 class QPrinter;
 
+namespace ui::qt {
+class QtProgress;
+}
+
 namespace console::qt {
 class OrderGrid;
 }
 
-class TF_IntegracaoPedidosRoteirizacao : public QMainWindow {
+class TF_IntegracaoPedidosRoteirizacao : public ui::qt::BaseWindow {
     Q_OBJECT
 public:
     // dialogs: how the window talks to the user; null: message boxes.
+    // Errors that escape a button go to the application-wide handler.
     explicit TF_IntegracaoPedidosRoteirizacao(db::Connection& connection, ui::Dialogs* dialogs = nullptr,
                                               QWidget* parent = nullptr);
     ~TF_IntegracaoPedidosRoteirizacao() override;
@@ -72,10 +77,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class ProgressPanel;
     void construir();
     QWidget* construirPaginaPedidos();
     QWidget* construirPaginaCarga();
@@ -90,15 +93,14 @@ private:
     // Runs a handler the way the host's message loop does: an escaping error
     // goes to the error dialog, the silent abort to nobody.
     template <class F>
-    void executar(F&& f);
+    static void executar(F&& f);
 
     std::unique_ptr<ui::Dialogs> ownDialogs_;
-    std::unique_ptr<ProgressPanel> progress_;
+    std::unique_ptr<ui::qt::QtProgress> progress_;
     std::unique_ptr<console::Console> console_;
     bool exibido_ = false;
     bool programatico_ = false;
 
-    QToolButton* bSair_ = nullptr;
     QToolButton* bLocalizar_ = nullptr;
     QToolButton* bGerar_ = nullptr;
     QToolButton* bProcessarRetorno_ = nullptr;
@@ -124,9 +126,6 @@ private:
     console::qt::OrderGrid* gridPendentes_ = nullptr;
     console::qt::OrderGrid* gridInconsistentes_ = nullptr;
     console::qt::OrderGrid* gridEnviados_ = nullptr;
-    QWidget* pnlProgressBar_ = nullptr;
-    QProgressBar* cxProgressBar_ = nullptr;
-    QLabel* cxLblProgressBar_ = nullptr;
 };
 
 // The console reference: the most recently created console window.

@@ -1,0 +1,97 @@
+// roteirizacao localizar on an ERP database folder: CSV and JSON with every
+// column, and the refusal of badly written dates.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "console_fixture.h"
+#include "database/schema/schema.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+struct Run {
+    int status;
+    std::string out;
+};
+
+Run run(const std::string& args) {
+    std::string cmd = std::string(TEST_BINARY_DIR) + "/roteirizacao localizar " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = pclose(p);
+    return {WEXITSTATUS(st), out};
+}
+
+class CliLocalizar : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new testsupport::ScratchDir;
+        db::SessionOptions o;
+        o.dataFolder = dir->path();
+        o.createMissing = true;
+        consoletest::Erp erp(db::Session::open(o));
+        erp.addPlainOrder(1);
+        erp.addPlainOrder(2, 103);
+        consoletest::Order b{3};
+        b.sintegra = "B";
+        erp.addOrder(b);
+        erp.addItem(3, {});
+        erp.addOrder(consoletest::Order{4});
+        consoletest::Item half;
+        half.quantidade = 2.5;
+        erp.addItem(4, half);
+    }
+    static void TearDownTestSuite() { delete dir; }
+    static std::string banco() { return "--banco '" + dir->path().string() + "' --empresa 1 "; }
+    static testsupport::ScratchDir* dir;
+};
+testsupport::ScratchDir* CliLocalizar::dir = nullptr;
+
+TEST_F(CliLocalizar, PrintsThePendingListAsCsv) {
+    auto r = run(banco() + "--de 01/12/2026 --ate 15/12/2026 --lista pendentes");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto header = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(header.rfind("SELECIONADO,SEQUENCIAL_PEDIDO,SITUACAO,SITUACAO_SINTEGRA,DATA_EMISSAO,", 0), 0u) << header;
+    EXPECT_NE(header.find(",TOTAL_QTDE,TOTAL_PESO,VALOR_TOTAL,"), std::string::npos);
+    EXPECT_NE(header.find(",DESCRICAO_SETOR_ENTREGA"), std::string::npos);
+    EXPECT_NE(r.out.find("\n0,1,L,,2026-12-10,2026-12-12,,1,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n0,4,L,,2026-12-10,2026-12-12,,1,,Mercadinho do João,20,1,2.5,25,"), std::string::npos);
+    EXPECT_NE(r.out.find("\"Rua das Flores, 120\""), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
+}
+
+TEST_F(CliLocalizar, PrintsTheHeldBackListAsJson) {
+    auto r = run(banco() + "--de 01/12/2026 --ate 15/12/2026 --lista inconsistentes --formato json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0]["SEQUENCIAL_PEDIDO"], 3);
+    EXPECT_EQ(j[0]["SITUACAO_SINTEGRA"], "Bloqueado na SEFAZ");
+    EXPECT_EQ(j[0]["DATA_ENTREGA"], "2026-12-12");
+    EXPECT_TRUE(j[0]["SEQUENCIAL_ROMANEIO"].is_null());
+}
+
+TEST_F(CliLocalizar, BadArgumentsExitWithTwo) {
+    for (const char* args : {"--de 2026-12-01 --ate 15/12/2026 --lista pendentes",
+                             "--de 31/02/2026 --ate 15/12/2026 --lista pendentes",
+                             "--de 01/12/2026 --ate 15/12/26 --lista pendentes",
+                             "--de 01/12/2026 --ate 15/12/2026 --lista todas",
+                             "--de 01/12/2026 --ate 15/12/2026 --lista pendentes --formato xml"}) {
+        auto r = run(banco() + args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    }
+    auto r = run(banco() + "--de 2026-12-01 --ate 15/12/2026 --lista pendentes");
+    EXPECT_NE(r.out.find("DD/MM/AAAA"), std::string::npos) << r.out;
+}
+
+TEST_F(CliLocalizar, RoutedListMayPrintNothing) {
+    auto r = run(banco() + "--de 01/12/2026 --ate 15/12/2026 --lista roteirizados");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+} // namespace
