@@ -119,7 +119,9 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
     if (pendentes) s += "C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX, ";
     s += "C.ID_SETOR_ENTREGA, ";
     s += enderecoColumns(d, !enviados);
-    s += telefone(d, "TELEFONE") + ", " + telefone(d, "FAX") + ", ";
+    // FAX is the same telephone: filled from TELEFONE after the open, so
+    // the party's telephone is looked up once per row.
+    s += telefone(d, "TELEFONE") + ", NULL FAX, ";
     s += "'A' ID_ENTRADA, RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME, R.NOME_FANTASIA REPRESENTANTE, ";
     if (pendentes)
         s += "R.CODIGO_REPRESENTANTE, COALESCE(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 0) CONSULTA_SEFAZ, "
@@ -171,6 +173,9 @@ db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo
     q.bind("DATA_INICIAL", periodo.dataInicial);
     q.bind("DATA_FINAL", periodo.dataFinal);
     auto data = q.open();
+
+    if (int tel = data.columnIndex("TELEFONE"), fax = data.columnIndex("FAX"); tel >= 0 && fax >= 0)
+        for (std::size_t r = 0; r < data.size(); ++r) data.set(r, fax, data.at(r, tel));
 
     // The engine returns dates as text; the lists hold them as dates.
     for (const char* col : {"DATA_EMISSAO", "DATA_ENTREGA"}) {
