@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
   libxlsxwriter-dev libgl-dev fonts-dejavu-core
 )
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libspreadsheet-parseexcel-perl xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libspreadsheet-parseexcel-perl xvfb xauth clang
 )
 
 wanted=("${BUILD_PACKAGES[@]}")

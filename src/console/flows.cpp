@@ -3,9 +3,13 @@
 // window, the command line and the tests all get the same wiring.
 #include "console/console.h"
 #include "console/routed/routed_install.h"
+#include "returns/console_hook.h"
 
 namespace console {
 
-void installFlows(Console& console) { routed::install(console); }
+void installFlows(Console& console) {
+    routed::install(console);
+    returns::installReturnFlow(console);
+}
 
 } // namespace console

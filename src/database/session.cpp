@@ -110,8 +110,8 @@ void Session::openSequences() {
     int rc = sqlite3_open_v2(file.c_str(), &sequences_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw Error(sequences_ ? sqlite3_errmsg(sequences_) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(sequences_, 10000);
-    // Same durability settings as the schema files: without them every draw
-    // waits for several disk flushes, and a dispatch draws one per order.
+    // Same durability as the schema files: a draw per imported stop must not
+    // wait for the disk each time.
     if (!options_.dataFolder.empty()) exec(sequences_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     exec(sequences_, "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL)");
 }

@@ -3,12 +3,15 @@
 // checks the company and its planner layout, lets the user pick the returned
 // file and runs the layout's reader; lists the inconsistencies when the
 // reader refused the file, then refreshes the routed-loads list.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "database/dataset.h"
+#include "database/session.h"
+#include "ui/dialogs.h"
 
 namespace returns {
 
@@ -40,6 +43,22 @@ struct ReturnFlowOutcome {
     db::DataSet inconsistencias;       // the import window's grid
 };
 
+// What the flow reads of the console: its session, dialogs and progress
+// panel, the selected company and that company's parameter row
+// (Q_Parametros, current row or first row).
+struct ReturnFlowContext {
+    db::Session& session;
+    ui::Dialogs& dialogs;
+    ui::Progress& progress;
+    std::int64_t empresa = 0;
+    const db::DataSet& parametros;
+};
+
+ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& context, const ReturnFlowUi& ui);
+// The company's parameter row as the console holds it (no row: empty).
+db::DataSet parametrosEmpresa(db::Session& session, std::int64_t empresa);
+
+// The console's button.
 ReturnFlowOutcome B_ProcessarRetornoClick(console::Console& console, const ReturnFlowUi& ui);
 
 } // namespace returns

@@ -264,6 +264,7 @@ TEST_F(Window, ListErrorReachesTheErrorHandlerAndTheListStaysClosed) {
 
 TEST_F(Window, HooksRunFromTheButtonsOrSayTheyAreMissing) {
     open(1);
+    w->console().hooks.processarRetorno = nullptr; // installed by the return import; shown missing here
     click("B_Gerar");
     click("B_ProcessarRetorno");
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),

@@ -1,12 +1,88 @@
+// roteirizacao processar-retorno: "&Processar Retorno" for the company's
+// planner layout with the file given on the command line. The orders the
+// import could not place are printed as the import window lists them.
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
+#include "args.h"
 #include "commands.h"
+#include "database/session.h"
+#include "returns/return_flow.h"
+#include "returns/return_import.h"
+#include "ui/terminal_dialogs.h"
 
 namespace cli {
+namespace {
 
-int cmdProcessarRetorno(const Words&) {
-    std::fprintf(stderr, "not available yet\n");
-    return 1;
+// The import's messages break lines with a carriage return, as the window's
+// dialogs do; a terminal needs a line feed instead.
+class LineBreakingDialogs : public ui::Dialogs {
+public:
+    explicit LineBreakingDialogs(ui::Dialogs& inner) : inner_(inner) {}
+    void information(const std::string& t) override { inner_.information(fix(t)); }
+    void warning(const std::string& t) override { inner_.warning(fix(t)); }
+    void error(const std::string& t) override { inner_.error(fix(t)); }
+    bool confirm(const std::string& t) override { return inner_.confirm(fix(t)); }
+    std::optional<std::string> openFile(const ui::FileDialogSpec& s) override { return inner_.openFile(s); }
+    std::optional<std::string> saveFile(const ui::FileDialogSpec& s) override { return inner_.saveFile(s); }
+
+private:
+    static std::string fix(std::string t) {
+        for (auto& c : t)
+            if (c == '\r') c = '\n';
+        return t;
+    }
+    ui::Dialogs& inner_;
+};
+
+void printInconsistencies(const returns::ReturnFlowOutcome& outcome) {
+    const auto& g = outcome.inconsistencias;
+    std::cout << outcome.caption << "\n";
+    std::cout << "Pedido\tPlaca\tMensagem\n";
+    for (std::size_t r = 0; r < g.size(); ++r)
+        std::cout << g.at(r, "SEQUENCIAL_PEDIDO").asString() << "\t" << g.at(r, "PLACA").asString() << "\t"
+                  << g.at(r, "DESCRICAO_INCONSISTENCIA").asString() << "\n";
+    std::cout.flush();
+}
+
+} // namespace
+
+int cmdProcessarRetorno(const Words& words) {
+    Args args(words, {"sim"}, {"banco", "empresa", "arquivo"});
+    std::string banco;
+    if (auto b = args.option("banco")) banco = *b;
+    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
+    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
+    const long long empresa = args.requiredInt("empresa");
+    const std::string arquivo = args.required("arquivo");
+
+    db::SessionOptions options;
+    options.dataFolder = banco;
+    auto session = db::Session::open(options);
+    auto terminal = ui::TerminalDialogs::standard(args.flag("sim"));
+    terminal.presetFile(arquivo);
+    LineBreakingDialogs dialogs(terminal);
+    ui::NullProgress progress;
+
+    const db::DataSet parametros = returns::parametrosEmpresa(*session, empresa);
+    if (parametros.empty()) {
+        dialogs.error("A empresa " + std::to_string(empresa) + " não tem parâmetros de roteirização.");
+        return 1;
+    }
+    const db::Value layout = parametros.at(0, "LAYOUT_EXPORTACAO_DADOS");
+    const int layoutNumber = layout.isNull() ? 0 : static_cast<int>(layout.tryDouble().value_or(0));
+    if (layoutNumber < 2 || layoutNumber > 5) {
+        dialogs.error("O layout de exportação da empresa " + std::to_string(empresa) +
+                      " não tem importação de retorno.");
+        return 1;
+    }
+
+    returns::ReturnFlowContext context{*session, dialogs, progress, empresa, parametros};
+    const auto outcome = returns::B_ProcessarRetornoClick(context, {});
+    if (outcome.readerRan && outcome.result == returns::kImportRefused) printInconsistencies(outcome);
+    return outcome.readerRan && outcome.result > 0 ? 0 : 1;
 }
 
 } // namespace cli

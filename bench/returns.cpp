@@ -1,0 +1,185 @@
+// Route return import at scale: a PathFind file and a Roadnet file of 250
+// routes and 5 000 stops imported into the 200 000-order demo database, and
+// the same PathFind file with one bad stop, which must roll back as fast.
+//
+// The demo database is generated once into $ROTEIRIZACAO_BENCH_BANCO (default
+// <temp>/bench_returns_200k) and reused by later runs; each successful import
+// is undone between iterations, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/support/returns_files.h"
+#include "database/demo/demo.h"
+#include "database/query.h"
+#include "database/session.h"
+#include "returns/pathfind_import.h"
+#include "returns/return_flow.h"
+#include "returns/roadnet_import.h"
+#include "ui/scripted_dialogs.h"
+
+namespace {
+
+constexpr int kRoutes = 250;
+constexpr int kStopsPerRoute = 20;
+constexpr int kOrders = 200000;
+
+std::filesystem::path databaseFolder() {
+    if (const char* env = std::getenv("ROTEIRIZACAO_BENCH_BANCO"); env && *env) return env;
+    return std::filesystem::temp_directory_path() / "bench_returns_200k";
+}
+
+db::Session& demoDatabase() {
+    static std::unique_ptr<db::Session> session = [] {
+        const auto dir = databaseFolder();
+        const bool fresh = !std::filesystem::exists(dir / "NORVA_VEN.db");
+        std::filesystem::create_directories(dir);
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        o.createMissing = true;
+        auto s = db::Session::open(o);
+        if (fresh) db::demo::generate(*s, kOrders, db::demo::kDefaultSeed);
+        return s;
+    }();
+    return *session;
+}
+
+struct Company {
+    std::int64_t code = 0;
+    db::DataSet params;
+    std::vector<std::string> plates;
+    std::vector<std::string> orders;
+};
+
+Company companyOfLayout(int layout) {
+    db::Session& s = demoDatabase();
+    Company c;
+    c.code = db::selectAll(s, "SELECT MIN(CODIGO_EMPRESA) FROM NORVA_VEN.PARAMETROS WHERE LAYOUT_EXPORTACAO_DADOS = :L",
+                           {{"L", db::Value(layout)}})
+                 .at(0, 0)
+                 .asInt();
+    c.params = returns::parametrosEmpresa(s, c.code);
+    auto plates = db::selectAll(s, "SELECT NUMERO_PLACA FROM NORVA_FRO.EQUIPAMENTO WHERE ATIVO_INATIVO = 'A' "
+                                   "AND CODIGO_PROPRIETARIO IS NOT NULL ORDER BY CODIGO_EQUIPAMENTO");
+    for (std::size_t i = 0; i < plates.size(); ++i) c.plates.push_back(plates.at(i, 0).asString());
+    auto orders = db::selectAll(s,
+                                "SELECT SEQUENCIAL_PEDIDO FROM NORVA_VEN.PEDIDO WHERE CODIGO_EMPRESA = :E "
+                                "AND SEQUENCIAL_ROMANEIO IS NULL AND COALESCE(SITUACAO, 'A') NOT IN ('C', 'R') "
+                                "ORDER BY SEQUENCIAL_PEDIDO LIMIT :N",
+                                {{"E", db::Value(static_cast<long long>(c.code))},
+                                 {"N", db::Value(kRoutes * kStopsPerRoute)}});
+    for (std::size_t i = 0; i < orders.size(); ++i) c.orders.push_back(orders.at(i, 0).asString());
+    return c;
+}
+
+std::string pathfindFile(const Company& c, bool oneBadStop) {
+    using namespace returns_files;
+    std::string f;
+    std::size_t n = 0;
+    for (int r = 0; r < kRoutes; ++r) {
+        const std::string& plate = c.plates[static_cast<std::size_t>(r) % c.plates.size()];
+        f += pathfindHeader(plate, std::to_string(kStopsPerRoute), "184.25", "37.80") + "\r\n";
+        f += pathfindPolyline("_p~iF~ps|U_ulLnnqC_mqNvxq`@") + "\r\n";
+        for (int k = 0; k < kStopsPerRoute; ++k, ++n) {
+            std::string order = c.orders[n % c.orders.size()];
+            if (oneBadStop && n == c.orders.size() / 2) order = "999999999";
+            f += pathfindStop(plate, std::to_string(k + 1), "1", order) + "\r\n";
+        }
+    }
+    return f;
+}
+
+std::string roadnetFile(const Company& c) {
+    using namespace returns_files;
+    std::string f;
+    std::size_t n = 0;
+    for (int r = 0; r < kRoutes; ++r) {
+        const std::string& plate = c.plates[static_cast<std::size_t>(r) % c.plates.size()];
+        for (int k = 0; k < kStopsPerRoute; ++k, ++n)
+            f += roadnetLine(plate, "184,25", std::to_string(k + 1), "2026-12-15", c.orders[n % c.orders.size()],
+                             std::to_string(r + 1)) + "\r\n";
+    }
+    return f;
+}
+
+// Gives the orders back and removes what a successful import wrote.
+void undoImport(db::Session& s, double id) {
+    const db::Value ret(static_cast<long long>(id));
+    db::executeSql(s, "DELETE FROM NORVA_FRO.ITEM_LANCAMENTO_DESPESA WHERE SEQUENCIAL_CONTROLE IN (SELECT L.SEQUENCIAL_CONTROLE "
+                      "FROM NORVA_FRO.LANCAMENTO_DESPESA L JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = "
+                      "L.SEQUENCIAL_ROMANEIO JOIN NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO R ON R.SEQUENCIAL_PEDIDO = "
+                      "P.SEQUENCIAL_PEDIDO WHERE R.ID_RETORNO_ROTEIRIZADOR = :R)",
+                   {{"R", ret}});
+    db::executeSql(s, "DELETE FROM NORVA_FRO.LANCAMENTO_DESPESA WHERE SEQUENCIAL_ROMANEIO IN (SELECT P.SEQUENCIAL_ROMANEIO "
+                      "FROM NORVA_VEN.PEDIDO P JOIN NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO R ON R.SEQUENCIAL_PEDIDO = "
+                      "P.SEQUENCIAL_PEDIDO WHERE R.ID_RETORNO_ROTEIRIZADOR = :R)",
+                   {{"R", ret}});
+    db::executeSql(s, "DELETE FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO IN (SELECT P.SEQUENCIAL_ROMANEIO "
+                      "FROM NORVA_VEN.PEDIDO P JOIN NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO R ON R.SEQUENCIAL_PEDIDO = "
+                      "P.SEQUENCIAL_PEDIDO WHERE R.ID_RETORNO_ROTEIRIZADOR = :R)",
+                   {{"R", ret}});
+    db::executeSql(s, "UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO IN (SELECT "
+                      "SEQUENCIAL_PEDIDO FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = :R)",
+                   {{"R", ret}});
+    db::executeSql(s, "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = :R", {{"R", ret}});
+    db::executeSql(s, "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = :R", {{"R", ret}});
+}
+
+template <typename Import>
+void runImport(benchmark::State& state, const Company& c, const std::string& bytes, double expected) {
+    db::Session& s = demoDatabase();
+    ui::ScriptedDialogs dialogs;
+    ui::NullProgress progress;
+    for (auto _ : state) {
+        Import reader(s, dialogs, progress);
+        reader.fretePadrao = c.params.at(0, "FRETE_PADRAO");
+        reader.idTipoDespesaPedagio = c.params.at(0, "ID_TIPO_DESPESA_PEDAGIO");
+        double result;
+        if constexpr (std::is_same_v<Import, returns::PathFindImport>)
+            result = reader.importBytes("rotas.txt", bytes, c.code, returns::PathFindVariant::Standard);
+        else
+            result = reader.importBytes("rotas.txt", bytes, c.code);
+        state.PauseTiming();
+        if ((expected > 0) != (result > 0) || (expected <= 0 && result != expected)) {
+            state.SkipWithError(("unexpected result " + std::to_string(result) + ": " +
+                                 (dialogs.shown.empty() ? "" : dialogs.shown.back().text))
+                                    .c_str());
+            state.ResumeTiming();
+            break;
+        }
+        if (result > 0) undoImport(s, result);
+        dialogs.shown.clear();
+        state.ResumeTiming();
+    }
+    state.counters["stops"] = kRoutes * kStopsPerRoute;
+}
+
+void BM_PathFindImport(benchmark::State& state) {
+    static const Company c = companyOfLayout(3);
+    static const std::string file = pathfindFile(c, false);
+    runImport<returns::PathFindImport>(state, c, file, 1);
+}
+
+void BM_PathFindImportOneBadStop(benchmark::State& state) {
+    static const Company c = companyOfLayout(3);
+    static const std::string file = pathfindFile(c, true);
+    runImport<returns::PathFindImport>(state, c, file, returns::kImportRefused);
+}
+
+void BM_RoadnetImport(benchmark::State& state) {
+    static const Company c = companyOfLayout(5);
+    static const std::string file = roadnetFile(c);
+    runImport<returns::RoadnetImport>(state, c, file, 1);
+}
+
+BENCHMARK(BM_PathFindImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathFindImportOneBadStop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RoadnetImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#pragma once
+// Joins the return import to a console: its "&Processar Retorno" button runs
+// the flow, and the routed-loads list is refreshed through the console's own
+// hook. The window side adds the import window and the company box's focus.
+#include <functional>
+
+#include "console/console.h"
+
+namespace returns {
+
+class ReturnImport;
+
+void installReturnFlow(console::Console& console, std::function<void(const ReturnImport&)> showInconsistencies = {},
+                       std::function<void()> focusCompany = {});
+
+} // namespace returns

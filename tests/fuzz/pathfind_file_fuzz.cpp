@@ -1,0 +1,32 @@
+// The PathFind reader on arbitrary bytes: either a clean refusal or an
+// import that ends with one of the three results, never a crash.
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_target.h"
+#include "import_sandbox.h"
+#include "returns/file_errors.h"
+#include "returns/pathfind_file.h"
+#include "returns/pathfind_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::ImportSandbox sandbox;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    for (auto variant : {returns::PathFindVariant::Standard, returns::PathFindVariant::Monitoring}) {
+        bool parsed = false;
+        try {
+            returns::parsePathFindFile(bytes, variant);
+            parsed = true;
+        } catch (const returns::ConversionError&) {
+        } catch (const returns::FirstLineRejected&) {
+        }
+        sandbox.reset();
+        returns::PathFindImport reader(*sandbox.session, sandbox.dialogs, sandbox.progress);
+        reader.idTipoDespesaPedagio = db::Value(3);
+        const double result = reader.importBytes("fuzz.txt", bytes, 1, variant);
+        // A file the parser refuses can never be imported.
+        if (!parsed && result > 0) std::abort();
+        if (result != -1 && result != 0 && result < 1) std::abort();
+    }
+    return 0;
+}

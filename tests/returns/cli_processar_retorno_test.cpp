@@ -1,0 +1,104 @@
+// roteirizacao processar-retorno end to end on a database folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "database/query.h"
+#include "database/schema/schema.h"
+#include "database/session.h"
+#include "support/returns_files.h"
+
+using namespace returns_files;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+class ProcessarRetornoCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
+        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        dir = fs::temp_directory_path() / ("processar_retorno_cli_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        o.createMissing = true;
+        auto s = db::Session::open(o);
+        db::createSchema(*s);
+        s->executeScript(R"SQL(
+INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Empresa Um', '1');
+INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS) VALUES (1, 3), (2, 1);
+INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) VALUES (10, 'ABC-1234', 'A');
+INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO)
+  VALUES (101, 1, 1, 'A'), (102, 1, 1, 'A');
+)SQL");
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    CliRun run(const std::string& args) {
+        const auto out = dir / "out.txt", err = dir / "err.txt";
+        const std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + cli.string() + " processar-retorno --banco " +
+                                dir.string() + " " + args + " > " + out.string() + " 2> " + err.string() + " < /dev/null";
+        int rc = std::system(cmd.c_str());
+        auto slurp = [](const fs::path& p) {
+            std::stringstream ss;
+            ss << std::ifstream(p).rdbuf();
+            return ss.str();
+        };
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+    }
+    std::string file(const std::string& bytes) {
+        auto p = dir / "retorno.txt";
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    fs::path cli, dir;
+};
+
+TEST_F(ProcessarRetornoCli, ImportsAPathFindFileAndExitsZero) {
+    const std::string f = file(crlf(pathfindHeader("ABC-1234", "2", "10", "0"), pathfindStop("ABC-1234", "1", "1", "101"),
+                                    pathfindStop("ABC-1234", "2", "1", "102")));
+    auto r = run("--empresa 1 --arquivo " + f + " --sim");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Arquivo importado com sucesso!"), std::string::npos) << r.out;
+}
+
+TEST_F(ProcessarRetornoCli, PrintsTheInconsistenciesAndExitsOne) {
+    const std::string f = file(crlf(pathfindHeader("ABC-1234", "2", "10", "0"), pathfindStop("ABC-1234", "1", "1", "555")));
+    auto r = run("--empresa 1 --arquivo " + f + " --sim");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Os pedidos listados não foram importados"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Pedido\tPlaca\tMensagem\n555\tABC-1234\tO pedido não é da empresa selecionada.\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(ProcessarRetornoCli, RefusalsAndBadArguments) {
+    const std::string f = file(std::string(89, 'x') + "\r\n");
+    auto rejected = run("--empresa 1 --arquivo " + f + " --sim");
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_NE(rejected.out.find("Não foi possível importar o arquivo!\nO arquivo selecionado não é válido."),
+              std::string::npos)
+        << rejected.out;
+    EXPECT_EQ(run("--empresa 1 --arquivo " + f).status, 1);          // no terminal to confirm
+    EXPECT_EQ(run("--empresa 2 --arquivo " + f + " --sim").status, 1); // layout without return
+    EXPECT_EQ(run("--empresa 1 --sim").status, 2);
+    EXPECT_EQ(run("--empresa x --arquivo " + f).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// The console's "&Processar Retorno" runs the return flow for the selected
+// company and refreshes the routed-loads list through the console's hook.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/console.h"
+#include "database/connection.h"
+#include "return_db.h"
+#include "support/returns_files.h"
+
+using namespace returns_files;
+
+namespace {
+
+class ConsoleHookTest : public returns_test::ReturnDb {};
+
+TEST_F(ConsoleHookTest, ProcessarRetornoImportsTheChosenFileAndRefreshesTheRoutedLoads) {
+    const auto path = std::filesystem::temp_directory_path() / "console_hook_test_retorno.txt";
+    std::ofstream(path, std::ios::binary) << crlf(pathfindHeader("ABC-1234", "1", "10", "0"),
+                                                  pathfindStop("ABC-1234", "1", "1000", "101"));
+    db::Connection connection;
+    connection.adopt(s.get());
+    console::Console c(connection, dialogs, progress);
+    c.selecionarEmpresa(1);
+    int refreshed = 0;
+    c.hooks.atualizarRoteirizados = [&] { ++refreshed; };
+    dialogs.files = {path.string()};
+    c.processarRetorno();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(dialogs.showed("Arquivo importado com sucesso!"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR"), 1);
+    EXPECT_EQ(refreshed, 1);
+    connection.releaseHandle();
+}
+
+} // namespace
