@@ -8,13 +8,11 @@
 
 namespace dispatch {
 
-// Placeholder until the generic-planner and Visilog writers are wired in:
-// refuses with a message. Replace the body (or point it at the writers).
+// Layout 1 or 2 on the "Pendentes" or "Enviados" list: the branches of
+// src/dispatch/generic/ with the console's list, its visible rows and
+// gravarIntegracaoPedidos. Falhou when a file was not written (nothing
+// recorded then).
 ResultadoGerar gerarRemessaLayoutGenerico(console::Console& console, console::OrderPage pagina, int layout,
                                           const DependenciasGerar& deps);
-
-inline constexpr const char* kLayoutGenericoIndisponivel =
-    "OPERAÇÃO NÃO PERMITIDA! A remessa para o layout de exportação configurado (roteirizador genérico ou Visilog) "
-    "não está disponível nesta versão.";
 
 } // namespace dispatch

@@ -254,7 +254,7 @@ TEST_F(GerarFlow, LayoutsSemEscritorRecusamComMensagem) {
     struct Caso {
         int layout;
         const char* mensagem;
-    } casos[] = {{1, kLayoutGenericoIndisponivel}, {2, kLayoutGenericoIndisponivel}, {4, kEnviarIndisponivel}};
+    } casos[] = {{4, kEnviarIndisponivel}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.layout);
         dialogs.shown.clear();
