@@ -264,7 +264,9 @@ TEST_F(Window, ListErrorReachesTheErrorHandlerAndTheListStaysClosed) {
 
 TEST_F(Window, HooksRunFromTheButtonsOrSayTheyAreMissing) {
     open(1);
-    w->console().hooks.processarRetorno = nullptr; // installed by the return import; shown missing here
+    // Installed by the dispatch and the return import; shown missing here.
+    w->console().hooks.gerar = nullptr;
+    w->console().hooks.processarRetorno = nullptr;
     click("B_Gerar");
     click("B_ProcessarRetorno");
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),

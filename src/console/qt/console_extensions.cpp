@@ -5,6 +5,8 @@
 
 #include "console/qt/console_window.h"
 #include "console/qt/routed_page.h"
+#include "dispatch/gerar_flow.h"
+#include "registry/qt/verificar_clientes.h"
 #include "returns/qt/console_hook.h"
 
 namespace console::qt {
@@ -13,6 +15,14 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
     auto* roteirizados = window.paginaRoteirizados();
     roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
     returns::qt::installReturnWindow(window);
+    // "&Gerar": the dispatch, with the registry check window before a
+    // dispatch from "Pendentes".
+    auto* w = &window;
+    window.console().hooks.gerar = [w] {
+        dispatch::DependenciasGerar deps;
+        deps.verificarCadastro = [w](console::Console& c) { registry::verificarClientesSelecionadosNaTela(c, w); };
+        dispatch::B_GerarClick(w->console(), deps);
+    };
 }
 
 } // namespace console::qt
