@@ -1,3 +1,4 @@
+#include "common/utf8.h"
 #include "registry/xml_text.h"
 
 #include <cctype>
@@ -23,23 +24,7 @@ bool FindString(std::string_view searched, std::string_view text) {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+void appendUtf8(std::string& out, std::uint32_t cp) { common::appendUtf8(out, static_cast<char32_t>(cp)); }
 
 // Named references of HTML 4 that occur in Brazilian names and addresses.
 constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
