@@ -141,11 +141,12 @@ ConsultaRemessa qryRemessaItensPedido(const db::Dialect& d) {
             {}};
 }
 
+// A vehicle without a plate comes last, where the ERP's server sorts nulls.
 ConsultaRemessa qryRemessaVeiculo(const db::Dialect& d) {
     return {"SELECT DISTINCT REPLACE(E.NUMERO_PLACA, ' ', '') NUMERO_PLACA, E.CODIGO_EQUIPAMENTO CODIGO, CASE WHEN "
             "E.ATIVO_INATIVO = 'A' THEN '000' ELSE '001' END SITUACAO, E.CAPACIDADE_CARGA, E.CAPACIDADE_M3 FROM " +
                 std::string(tabela::EQUIPAMENTO) + " E WHERE E.CODIGO_EQUIPAMENTO IN " + chave(d, 2) +
-                " AND E.ATIVO_INATIVO = 'A' ORDER BY NUMERO_PLACA",
+                " AND E.ATIVO_INATIVO = 'A' ORDER BY CASE WHEN NUMERO_PLACA IS NULL THEN 1 ELSE 0 END, NUMERO_PLACA",
             {}};
 }
 
