@@ -1,5 +1,6 @@
 #include "dispatch/carga_inicial.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -130,7 +131,8 @@ void CargaInicial::selecionarRegistros(TipoLista tipo, AcaoSelecao acao) {
         p.setText(textoSelecao(acao));
         // Only the rows the grid shows, after its filter.
         auto linhas = l.visibleRows();
-        p.setRange(static_cast<int>(linhas.size()) - 1);
+        // Positions run 0 … n − 1; an empty grid keeps a range of 0.
+        p.setRange(std::max(0, static_cast<int>(linhas.size()) - 1));
         if (!linhas.empty()) {
             const int coluna = l.data.columnIndex(console::kSelecionado);
             if (coluna < 0) throw std::runtime_error("Campo SELECIONADO não encontrado.");
