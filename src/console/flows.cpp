@@ -3,6 +3,7 @@
 // window, the command line and the tests all get the same wiring.
 #include "console/console.h"
 #include "console/routed/routed_install.h"
+#include "dispatch/carga_inicial.h"
 #include "returns/console_hook.h"
 
 namespace console {
@@ -10,6 +11,7 @@ namespace console {
 void installFlows(Console& console) {
     routed::install(console);
     returns::installReturnFlow(console);
+    dispatch::instalarCargaInicial(console, std::make_shared<dispatch::CargaInicial>(console));
 }
 
 } // namespace console

@@ -3,19 +3,19 @@
 #include "dispatch/tabelas.h"
 
 namespace dispatch {
-namespace {
-
 std::string chave(const db::Dialect& d, int key) {
     return "(SELECT NUMERO FROM " + d.keyListTable() + " WHERE CHAVE = " + std::to_string(key) + ")";
 }
 
+std::string semCedilha(const std::string& expr) {
+    return "REPLACE(REPLACE(REPLACE(" + expr + ", 'Ç', 'C'), 'Ã', 'A'), 'Õ', 'O')";
+}
+
+namespace {
+
 // X when X is neither null nor 0, else Y.
 std::string ou(const std::string& x, const std::string& y) {
     return "CASE WHEN COALESCE(" + x + ", 0) <> 0 THEN " + x + " ELSE " + y + " END";
-}
-
-std::string semCedilha(const std::string& expr) {
-    return "REPLACE(REPLACE(REPLACE(" + expr + ", 'Ç', 'C'), 'Ã', 'A'), 'Õ', 'O')";
 }
 
 const std::string kPesoMedio = "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)";
@@ -85,6 +85,10 @@ ConsultaRemessa qryRemessaCliente(const db::Dialect& d) {
         tabela::TIPO_CADASTRO + " TP ON TP.ID_TIPO_CADASTRO = C.ID_TIPO_CADASTRO WHERE P.SEQUENCIAL_PEDIDO IN " +
         chave(d, 1) + " AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND COALESCE(UPPER(" + endereco("UF") +
         "), ' ') <> 'EX'";
+    return {clientesDistintos(base), {}};
+}
+
+std::string clientesDistintos(const std::string& base) {
     // Street and number share 50 characters; the street gives way. Written
     // so an empty number behaves as on the ERP's database, where an empty
     // text is null (a cut street then vanishes and a lone comma remains).
@@ -92,11 +96,10 @@ ConsultaRemessa qryRemessaCliente(const db::Dialect& d) {
         "CASE WHEN LENGTH(RUA) + 1 + COALESCE(LENGTH(NUM), 0) > 50 THEN CASE WHEN NUM IS NULL THEN '' ELSE "
         "COALESCE(SUBSTR(RUA, 1, CASE WHEN LENGTH(RUA) > 49 THEN 49 ELSE LENGTH(RUA) END - LENGTH(NUM)), '') END "
         "ELSE COALESCE(RUA, '') END || ',' || COALESCE(NUM, '')";
-    return {"SELECT DISTINCT CODIGO_CLIENTE, RAZAO_SOCIAL, " + enderecoFinal +
-                " ENDERECO, MUNICIPIO, BAIRRO, ESTADO, CEP, CANAL, SITUACAO, LATITUDE, LONGITUDE, '0000' HORA_INICIAL, "
-                "'0000' HORA_FINAL, CNPJ FROM (" +
-                base + ") X ORDER BY RAZAO_SOCIAL, CODIGO_CLIENTE",
-            {}};
+    return "SELECT DISTINCT CODIGO_CLIENTE, RAZAO_SOCIAL, " + enderecoFinal +
+           " ENDERECO, MUNICIPIO, BAIRRO, ESTADO, CEP, CANAL, SITUACAO, LATITUDE, LONGITUDE, '0000' HORA_INICIAL, "
+           "'0000' HORA_FINAL, CNPJ FROM (" +
+           base + ") X ORDER BY RAZAO_SOCIAL, CODIGO_CLIENTE";
 }
 
 ConsultaRemessa qryRemessaProduto(const db::Dialect& d) {
@@ -138,11 +141,12 @@ ConsultaRemessa qryRemessaItensPedido(const db::Dialect& d) {
             {}};
 }
 
+// A vehicle without a plate comes last, where the ERP's server sorts nulls.
 ConsultaRemessa qryRemessaVeiculo(const db::Dialect& d) {
     return {"SELECT DISTINCT REPLACE(E.NUMERO_PLACA, ' ', '') NUMERO_PLACA, E.CODIGO_EQUIPAMENTO CODIGO, CASE WHEN "
             "E.ATIVO_INATIVO = 'A' THEN '000' ELSE '001' END SITUACAO, E.CAPACIDADE_CARGA, E.CAPACIDADE_M3 FROM " +
                 std::string(tabela::EQUIPAMENTO) + " E WHERE E.CODIGO_EQUIPAMENTO IN " + chave(d, 2) +
-                " AND E.ATIVO_INATIVO = 'A' ORDER BY NUMERO_PLACA",
+                " AND E.ATIVO_INATIVO = 'A' ORDER BY CASE WHEN NUMERO_PLACA IS NULL THEN 1 ELSE 0 END, NUMERO_PLACA",
             {}};
 }
 

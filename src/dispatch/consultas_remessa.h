@@ -19,6 +19,17 @@ struct ConsultaRemessa {
     void set(const std::string& name, db::Value value);
 };
 
+// "(SELECT NUMERO FROM <key list> WHERE CHAVE = key)", for an IN filter.
+std::string chave(const db::Dialect& d, int key);
+// The text expression with "Ç", "Ã", "Õ" replaced by C, A, O.
+std::string semCedilha(const std::string& expr);
+// The customer file's columns over a row source that gives CODIGO_CLIENTE,
+// RAZAO_SOCIAL, RUA, NUM (street and number, trimmed, null when empty),
+// MUNICIPIO, BAIRRO, ESTADO, CEP, CANAL, SITUACAO, LATITUDE, LONGITUDE and
+// CNPJ: street and number joined into ENDERECO (50 characters), the fixed
+// hours, distinct rows ordered by RAZAO_SOCIAL.
+std::string clientesDistintos(const std::string& base);
+
 // Item rules as SQL expressions over ITEM_PEDIDO I and PRODUTO PR.
 std::string regraQ1(const db::Dialect& d); // unit quantity, order totals
 std::string regraQ2(const db::Dialect& d); // unit quantity, item lines

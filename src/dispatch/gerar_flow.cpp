@@ -23,12 +23,6 @@ std::string aparado(std::string s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string pastaExportacao(console::Console& c) {
-    const db::DataSet& p = c.parametros();
-    if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
-    return aparado(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
-}
-
 [[noreturn]] void recusar(console::Console& c, const char* mensagem) {
     c.dialogs().error(mensagem);
     c.progress().setVisible(false);
@@ -98,6 +92,12 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
 }
 
 } // namespace
+
+std::string pastaExportacao(console::Console& c) {
+    const db::DataSet& p = c.parametros();
+    if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
+    return aparado(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
+}
 
 ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps) {
     return remessa(console, console::OrderPage::Pendentes, deps);

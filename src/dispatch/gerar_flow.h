@@ -3,6 +3,7 @@
 // planner as files in the export folder and records them as sent.
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "console/console.h"
 #include "dispatch/integracao.h"
@@ -28,6 +29,10 @@ struct DependenciasGerar {
     // Server date and time for the file names; the session's when empty.
     std::function<db::DateTime()> dataServidor;
 };
+
+// The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP, trimmed; empty
+// when not configured).
+std::string pastaExportacao(console::Console& console);
 
 // B_GerarClick: progress panel, registry check (Pendentes), the dispatch of
 // the active page, refresh, and the catch-all that ends the click.

@@ -12,3 +12,14 @@ inline constexpr const char* REPRESENTANTE = "NORVA_FIN.REPRESENTANTE";
 inline constexpr const char* EQUIPAMENTO = "NORVA_FRO.EQUIPAMENTO";
 inline constexpr const char* SQ_PEDIDO_INTEGRACAO = "NORVA_VEN.SQ_PEDIDO_INTEGRACAO";
 } // namespace dispatch::tabela
+
+// The initial load's lists.
+namespace dispatch::tabela {
+inline constexpr const char* PARAMETROS = "NORVA_VEN.PARAMETROS";
+inline constexpr const char* FAMILIA = "NORVA_MAT.FAMILIA";
+inline constexpr const char* GRUPO = "NORVA_MAT.GRUPO";
+inline constexpr const char* MATERIAL = "NORVA_MAT.MATERIAL";
+inline constexpr const char* MODELO = "NORVA_FRO.MODELO";
+inline constexpr const char* PROPRIETARIO = "NORVA_FRO.PROPRIETARIO";
+inline constexpr const char* DENOMINACAO = "NORVA_FRO.DENOMINACAO";
+} // namespace dispatch::tabela

@@ -74,4 +74,49 @@ TEST(CliGerar, EnviaOsPedidosDoLayoutDaEmpresa) {
                                                               "REMESSA_CLIENTE-15-12-2026.txt"}));
 }
 
+// `roteirizacao carga-inicial`: the page's three buttons on the demo database.
+TEST(CliCargaInicial, GravaOsArquivosDaPagina) {
+    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    auto banco = dispatch_test::pastaTemporaria("cli_carga_banco").string();
+    ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 200").status, 0);
+    const std::string base = "carga-inicial --banco " + banco;
+
+    // Bad arguments: none or two of the three, a malformed pair, --de without --clientes.
+    EXPECT_EQ(executar(base + " --empresa 1 --sim").status, 2);
+    EXPECT_EQ(executar(base + " --empresa 1 --produtos 1:11 --veiculos 101 --sim").status, 2);
+    EXPECT_EQ(executar(base + " --empresa 1 --produtos 1-11 --sim").status, 2);
+    EXPECT_EQ(executar(base + " --empresa 1 --veiculos 101 --de 01/01/2026 --sim").status, 2);
+    EXPECT_EQ(executar(base + " --empresa 1 --clientes --de 2026-01-01 --ate 31/12/2026").status, 2);
+    // A pick that is not on the list, and a page the layout does not have.
+    auto fora = executar(base + " --empresa 1 --veiculos 99999 --sim");
+    EXPECT_EQ(fora.status, 1);
+    EXPECT_NE(fora.texto.find("99999"), std::string::npos);
+    EXPECT_EQ(executar(base + " --empresa 5 --veiculos 101 --sim").status, 1); // generic planner
+    EXPECT_EQ(executar(base + " --empresa 2 --veiculos 101 --sim").status, 1); // Roadnet: no vehicles
+    // Ravex: the vehicle send is not in this version; it says so.
+    auto ravex = executar(base + " --empresa 4 --veiculos 101 --sim");
+    EXPECT_EQ(ravex.status, 1);
+    EXPECT_NE(ravex.texto.find("não está disponível nesta versão"), std::string::npos) << ravex.texto;
+    // Without --sim and without a terminal the question is refused.
+    EXPECT_EQ(executar(base + " --empresa 1 --veiculos 101").status, 1);
+
+    auto produtos = executar(base + " --empresa 1 --produtos 1:11,2:21 --sim");
+    EXPECT_EQ(produtos.status, 0) << produtos.texto;
+    EXPECT_NE(produtos.texto.find("Arquivo gerado com sucesso!"), std::string::npos);
+    EXPECT_EQ(executar(base + " --empresa 1 --veiculos 101,102 --sim").status, 0);
+    auto clientes = executar(base + " --empresa 1 --clientes --de 01/01/2026 --ate 31/12/2026");
+    EXPECT_EQ(clientes.status, 0) << clientes.texto;
+    EXPECT_EQ(executar(base + " --empresa 2 --produtos 1:11 --sim").status, 0);
+
+    const auto pasta1 = std::filesystem::path(banco) / "exportacao" / "1";
+    EXPECT_EQ(dispatch_test::arquivos(pasta1),
+              (std::vector<std::filesystem::path>{"REMESSA_CLIENTE-15-12-2026.txt", "REMESSA_PRODUTO-15-12-2026.txt",
+                                                  "REMESSA_VEICULO-15-12-2026.txt"}));
+    EXPECT_EQ(dispatch_test::linhas(pasta1 / "REMESSA_VEICULO-15-12-2026.txt").size(), 2u);
+    EXPECT_FALSE(dispatch_test::linhas(pasta1 / "REMESSA_PRODUTO-15-12-2026.txt").empty());
+    EXPECT_FALSE(dispatch_test::linhas(pasta1 / "REMESSA_CLIENTE-15-12-2026.txt").empty());
+    EXPECT_EQ(dispatch_test::arquivos(std::filesystem::path(banco) / "exportacao" / "2"),
+              (std::vector<std::filesystem::path>{"REMESSA_PRODUTO-15-12-2026.txt"}));
+}
+
 } // namespace

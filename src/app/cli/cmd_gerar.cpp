@@ -2,13 +2,13 @@
 // and runs "&Gerar" as the console does, registry check included.
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "args.h"
 #include "commands.h"
+#include "opcoes.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/session.h"
@@ -20,53 +20,8 @@
 namespace cli {
 namespace {
 
-db::DateTime data(const std::string& option, const std::string& text) {
-    static const std::regex form(R"(\d{2}/\d{2}/\d{4})");
-    if (std::regex_match(text, form)) {
-        auto d = db::DateTime::parseBrazilian(text);
-        if (d && d->toBrazilianDate() == text) return *d;
-    }
-    throw UsageError("--" + option + " must be a date in the form DD/MM/AAAA (for example 15/12/2026), not '" +
-                     text + "'");
-}
-
-std::vector<long long> numeros(const std::string& text) {
-    std::vector<long long> out;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        auto end = text.find(',', pos);
-        std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        auto b = part.find_first_not_of(' ');
-        auto e = part.find_last_not_of(' ');
-        part = b == std::string::npos ? "" : part.substr(b, e - b + 1);
-        std::size_t used = 0;
-        long long n = 0;
-        try {
-            n = std::stoll(part, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (part.empty() || used != part.size() || n <= 0)
-            throw UsageError("--pedidos must be order numbers separated by commas (for example 12,15), not '" + text +
-                             "'");
-        out.push_back(n);
-        if (end == std::string::npos) break;
-        pos = end + 1;
-    }
-    return out;
-}
-
-// Terminal progress: the label lines only, not every position.
-class ProgressoTerminal : public ui::Progress {
-public:
-    void setVisible(bool) override {}
-    void setRange(int) override {}
-    void setPosition(int) override {}
-    void setText(const std::string& text) override {
-        if (text.rfind("Gerando arquivo ", 0) == 0) std::fprintf(stdout, "%s\n", text.c_str());
-    }
-    void processEvents() override {}
-};
+db::DateTime data(const std::string& option, const std::string& text) { return dataOpcao(option, text); }
+std::vector<long long> numeros(const std::string& text) { return numerosOpcao("pedidos", text, "order numbers"); }
 
 } // namespace
 

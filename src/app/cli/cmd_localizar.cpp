@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
 #include "args.h"
 #include "commands.h"
+#include "opcoes.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/session.h"
@@ -17,15 +17,7 @@
 namespace cli {
 namespace {
 
-db::DateTime parseDate(const std::string& option, const std::string& text) {
-    static const std::regex form(R"(\d{2}/\d{2}/\d{4})");
-    if (std::regex_match(text, form)) {
-        auto d = db::DateTime::parseBrazilian(text);
-        if (d && d->toBrazilianDate() == text) return *d;
-    }
-    throw UsageError("--" + option + " must be a date in the form DD/MM/AAAA (for example 15/12/2026), not '" +
-                     text + "'");
-}
+db::DateTime parseDate(const std::string& option, const std::string& text) { return dataOpcao(option, text); }
 
 // Dates as ISO (the day alone at midnight), numbers with a full stop.
 std::string isoText(const db::Value& v) {

@@ -14,6 +14,7 @@ int cmdLocalizar(const Words& words);
 int cmdGerar(const Words& words);
 int cmdProcessarRetorno(const Words& words);
 int cmdDesfazer(const Words& words);
+int cmdCargaInicial(const Words& words);
 
 struct Command {
     const char* name;

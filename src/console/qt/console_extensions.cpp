@@ -6,6 +6,7 @@
 #include "console/qt/console_window.h"
 #include "console/qt/routed_page.h"
 #include "dispatch/gerar_flow.h"
+#include "dispatch/qt/carga_inicial_page.h"
 #include "registry/qt/verificar_clientes.h"
 #include "returns/qt/console_hook.h"
 
@@ -15,6 +16,7 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
     auto* roteirizados = window.paginaRoteirizados();
     roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
     returns::qt::installReturnWindow(window);
+    dispatch::qt::installCargaInicialPages(window);
     // "&Gerar": the dispatch, with the registry check window before a
     // dispatch from "Pendentes".
     auto* w = &window;

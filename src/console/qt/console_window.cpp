@@ -251,7 +251,12 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
         bar->setObjectName(QString(pageName) + "Botoes");
         auto* b = toolButton(buttonName, "Gerar Carga", "Gerar Carga", p);
         connect(b, &QToolButton::clicked, this,
-                [this, hook] { executar([&] { console_->executarHook(console_->hooks.*hook); }); });
+                [this, hook] {
+                    executar([&] {
+                        lerPeriodo();
+                        console_->executarHook(console_->hooks.*hook);
+                    });
+                });
         bar->addWidget(b);
         bar->addStretch(1);
         l->addLayout(bar);
@@ -267,7 +272,7 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
         cxDtInicialCargaDados_ = dateEdit("cxDtInicialCargaDados", tbCargaClientes_);
         cxDtFinalCargaDados_ = dateEdit("cxDtFinalCargaDados", tbCargaClientes_);
         h->addWidget(cxDtInicialCargaDados_);
-        h->addWidget(new QLabel("a", tbCargaClientes_));
+        h->addWidget(new QLabel("e", tbCargaClientes_));
         h->addWidget(cxDtFinalCargaDados_);
         h->addStretch(1);
         static_cast<QVBoxLayout*>(tbCargaClientes_->layout())->insertLayout(0, h);
