@@ -15,6 +15,7 @@
 
 using namespace returns;
 using namespace returns_files;
+using returns_test::kAjusta;
 using returns_test::ReturnDb;
 
 namespace {
