@@ -58,7 +58,8 @@ void ajustaSequenciaPedidos(Session& s, const std::vector<Value>& args) {
             byDelivery.emplace_back(stops.at(i, "ORDEM_ENTREGA").asDouble(),
                                     stops.at(i, "SEQUENCIAL_PEDIDO").asInt());
         std::sort(byDelivery.begin(), byDelivery.end());
-        for (std::size_t i = 0; i < n; ++i) delivery.emplace_back(static_cast<std::int64_t>(i + 1), byDelivery[i].second);
+        for (std::size_t i = 0; i < n; ++i)
+            delivery.emplace_back(static_cast<std::int64_t>(i + 1), byDelivery[i].second);
     } else {
         for (std::size_t i = 0; i < n; ++i)
             delivery.emplace_back(static_cast<std::int64_t>(n - i), stops.at(i, "SEQUENCIAL_PEDIDO").asInt());
