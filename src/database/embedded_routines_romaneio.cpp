@@ -1,7 +1,6 @@
 // NORVA_VEN.PKG_ROMANEIO on the embedded engine: stop sequencing of a freshly
 // imported manifest and the undo of a route import.
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,15 +19,23 @@ Value argument(const std::vector<Value>& args, const char* routine) {
     return args[0];
 }
 
-// Puts the stops of one manifest into their final sequence: loading order
-// 1..n following the planner's loading order (the order's latest route-order
-// link, else the order's own loading order, else its number); delivery order
-// 1..n in the planner's delivery order when the stops have one, otherwise
-// the reverse of loading (the last stop delivered is loaded first).
+// Puts the stops of one manifest into their final sequence. The planner
+// gives one of the two orders: Roadnet the delivery order (every stop has
+// ORDEM_ENTREGA), PathFind and the others the loading order (the order's
+// latest route-order link, else the order's own loading order, else its
+// number). The missing one is derived from it, since a planner loads the last
+// delivery first; then one rule sets the loading order for every planner:
+// the reverse of delivery, or the delivery order itself when the manifest is
+// loaded for cross-docking. Both end numbered 1..n.
 void ajustaSequenciaPedidos(Session& s, const std::vector<Value>& args) {
     Value manifest = argument(args, "AJUSTA_SEQUENCIA_PEDIDOS");
     if (manifest.isNull()) return;
     Transaction t(s);
+    auto flag = selectAll(s,
+                          "SELECT COALESCE(CROSS_DOCKING, 0) FROM NORVA_VEN.ROMANEIO "
+                          "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                          {{"ROMANEIO", manifest}});
+    const bool crossDocking = flag.size() > 0 && flag.at(0, 0).asDouble() == 1;
     auto stops = selectAll(
         s,
         "SELECT P.SEQUENCIAL_PEDIDO, P.ORDEM_ENTREGA, "
@@ -39,26 +46,29 @@ void ajustaSequenciaPedidos(Session& s, const std::vector<Value>& args) {
         " ORDER BY CASE WHEN CARGA IS NULL THEN 1 ELSE 0 END, CARGA, P.SEQUENCIAL_PEDIDO",
         {{"ROMANEIO", manifest}});
     const std::size_t n = stops.size();
-    bool allHaveDelivery = n > 0;
+    bool plannerGaveDelivery = n > 0;
     for (std::size_t i = 0; i < n; ++i)
-        if (stops.at(i, "ORDEM_ENTREGA").isNull()) allHaveDelivery = false;
+        if (stops.at(i, "ORDEM_ENTREGA").isNull()) plannerGaveDelivery = false;
 
-    std::map<std::int64_t, std::int64_t> delivery; // order -> delivery position
-    if (allHaveDelivery) {
+    // (delivery position, order); the rows come in the planner's loading order.
+    std::vector<std::pair<std::int64_t, std::int64_t>> delivery;
+    if (plannerGaveDelivery) {
         std::vector<std::pair<double, std::int64_t>> byDelivery;
         for (std::size_t i = 0; i < n; ++i)
             byDelivery.emplace_back(stops.at(i, "ORDEM_ENTREGA").asDouble(),
                                     stops.at(i, "SEQUENCIAL_PEDIDO").asInt());
         std::sort(byDelivery.begin(), byDelivery.end());
-        for (std::size_t i = 0; i < n; ++i) delivery[byDelivery[i].second] = static_cast<std::int64_t>(i + 1);
+        for (std::size_t i = 0; i < n; ++i)
+            delivery.emplace_back(static_cast<std::int64_t>(i + 1), byDelivery[i].second);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            delivery.emplace_back(static_cast<std::int64_t>(n - i), stops.at(i, "SEQUENCIAL_PEDIDO").asInt());
     }
 
     Query update(s, "UPDATE NORVA_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :CARGA, ORDEM_ENTREGA = :ENTREGA "
                     "WHERE SEQUENCIAL_PEDIDO = :PEDIDO");
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t order = stops.at(i, "SEQUENCIAL_PEDIDO").asInt();
-        const auto loading = static_cast<std::int64_t>(i + 1);
-        const std::int64_t deliveryPos = allHaveDelivery ? delivery[order] : static_cast<std::int64_t>(n) + 1 - loading;
+    for (const auto& [deliveryPos, order] : delivery) {
+        const std::int64_t loading = crossDocking ? deliveryPos : static_cast<std::int64_t>(n) + 1 - deliveryPos;
         update.bind("CARGA", loading).bind("ENTREGA", deliveryPos).bind("PEDIDO", order);
         update.execute();
         update.reset();
@@ -123,13 +133,19 @@ std::vector<std::string> refusalReasons(Session& s, const Value& id, const std::
 // route-order links, manifests and the return record. Refuses, keeping the
 // record with the reason in INCONSISTENCIAS, when a manifest has started
 // loading, was invoiced, or holds orders of someone else.
+// An order's monitoring route (ROTA_MONITORAMENTO_*) is cleared only when
+// this import wrote it: the monitoring variant of the PathFind file keeps its
+// route on the route-order link, and the order still holds that route. A
+// standard import never wrote those columns, so their values stay.
 void desfazerRoteirizados(Session& s, const std::vector<Value>& args) {
     const Value id = argument(args, "DESFAZER_ROTEIRIZADOS");
     Transaction t(s);
     if (!any(s, "SELECT 1 FROM NORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = :ID", {{"ID", id}}))
         throw Error("ORA-20001: Retorno do roteirizador " + id.asString() + " não encontrado.");
 
-    // The import's manifests: those it created and those its orders were put on.
+    // The import's manifests: those it created (also the ones that placed no
+    // order) and, for imports recorded before manifests carried their import,
+    // those its orders were put on.
     const auto manifests = numbersOf(s,
                                      "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO "
                                      "WHERE ID_RETORNO_ROTEIRIZADOR = :ID "
@@ -149,9 +165,13 @@ void desfazerRoteirizados(Session& s, const std::vector<Value>& args) {
         return;
     }
 
+    Query monitoring(s, "UPDATE NORVA_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = NULL, ROTA_MONITORAMENTO_CODIGO = NULL, "
+                        "ROTA_MONITORAMENTO_POI = NULL WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND EXISTS "
+                        "(SELECT 1 FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO L "
+                        "WHERE L.ID_RETORNO_ROTEIRIZADOR = :ID AND L.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO "
+                        "AND L.CODIGO_ROTA_VISILOG = PEDIDO.ROTA_MONITORAMENTO_ID)");
     Query release(s, "UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = NULL, "
-                     "ORDEM_ENTREGA = NULL, USUARIO_INCLUSAO_ROMANEIO = NULL, DATA_INCLUSAO_ROMANEIO = NULL, "
-                     "ROTA_MONITORAMENTO_ID = NULL, ROTA_MONITORAMENTO_CODIGO = NULL, ROTA_MONITORAMENTO_POI = NULL "
+                     "ORDEM_ENTREGA = NULL, USUARIO_INCLUSAO_ROMANEIO = NULL, DATA_INCLUSAO_ROMANEIO = NULL "
                      "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO");
     Query expenseItems(s, "DELETE FROM NORVA_FRO.ITEM_LANCAMENTO_DESPESA WHERE SEQUENCIAL_CONTROLE IN "
                           "(SELECT SEQUENCIAL_CONTROLE FROM NORVA_FRO.LANCAMENTO_DESPESA "
@@ -160,6 +180,8 @@ void desfazerRoteirizados(Session& s, const std::vector<Value>& args) {
     Query inconsistencies(s, "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO");
     Query manifest(s, "DELETE FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO");
     for (auto m : manifests) {
+        monitoring.bind("ROMANEIO", m).bind("ID", id).execute();
+        monitoring.reset();
         for (Query* q : {&release, &expenseItems, &expenses, &inconsistencies, &manifest}) {
             q->bind("ROMANEIO", m).execute();
             q->reset();

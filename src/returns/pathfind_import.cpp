@@ -98,7 +98,9 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
         addInconsistency();
         return;
     }
-    linkOrder(stop.plate, stop.loadingOrder, pedido);
+    // The monitoring route stays on the link: the undo of this import clears
+    // the order's monitoring columns only while they still hold this route.
+    linkOrder(stop.plate, stop.loadingOrder, pedido, monitoring ? db::Value(fileRouteId_) : db::Value());
 
     auto order = (*sql_)(sql::kLocalEntregaDoPedido).bind("SEQUENCIAL_PEDIDO", pedido).open();
     db::Value localEntrega = order.empty() ? db::Value() : order.at(0, "SEQUENCIAL_LOCAL_ENTREGA");

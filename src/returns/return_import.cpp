@@ -154,18 +154,23 @@ ReturnImport::Manifest ReturnImport::openManifest(const std::string& placa, doub
         .bind("KM_FINAL", numberValue(distance))
         .bind("CODIGO_VEICULO", m.vehicle == 0 ? db::Value() : db::Value(static_cast<long long>(m.vehicle)))
         .bind("VALOR_PEDAGIO", numberValue(toll))
+        // Undo finds every manifest of the import by it, also one that
+        // placed no order.
+        .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
         .execute();
     db::InsereClausulaIn(session_, 2, static_cast<double>(m.number));
     return m;
 }
 
-void ReturnImport::linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido) {
+void ReturnImport::linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido,
+                             const db::Value& codigoRota) {
     (*sql_)(sql::insertLink(session_))
         .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
         .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
         .bind("PLACA", db::Value(placa))
         .bind("ORDEM_CARREGAMENTO", numberValue(loadingOrder))
         .bind("SEQUENCIAL_PEDIDO", pedido)
+        .bind("CODIGO_ROTA_VISILOG", codigoRota)
         .execute();
 }
 

@@ -100,8 +100,10 @@ protected:
     // Opens a route: key 3 cleared, manifest number drawn, vehicle looked up,
     // manifest written and put under key 2.
     Manifest openManifest(const std::string& placa, double distance, double toll);
-    // Route-order link and order update (key 3 too).
-    void linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido);
+    // Route-order link. `codigoRota` is the planner's route code of the stop,
+    // when the planner gives one (null otherwise).
+    void linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido,
+                   const db::Value& codigoRota = {});
     // Puts the order under key 3 and ties it to the manifest, setting the
     // reader's own columns too (names are constants of the readers).
     void updateOrder(const db::Value& pedido, std::int64_t romaneio,

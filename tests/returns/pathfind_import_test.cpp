@@ -81,6 +81,7 @@ TEST_F(PathFindImportTest, TwoRoutesBecomeTwoManifestsWithTheirOrdersAndTheFileS
         EXPECT_EQ(m.at(r, "USUARIO_VISTO").asString(), "NORVA");
         EXPECT_TRUE(m.at(r, "PLACA_VEICULO").isNull());
         EXPECT_TRUE(m.at(r, "SEQUENCIAL_TRANSPORTADORA").isNull());
+        EXPECT_EQ(m.at(r, "ID_RETORNO_ROTEIRIZADOR").asInt(), static_cast<long long>(id));
     }
     EXPECT_DOUBLE_EQ(m.at(0, "KM_FINAL").asDouble(), 120.5);
     EXPECT_DOUBLE_EQ(m.at(0, "VALOR_PEDAGIO").asDouble(), 35.4);
@@ -260,6 +261,8 @@ TEST_F(PathFindImportTest, MonitoringVariantTiesEveryOrderToTheFilesRoute) {
     EXPECT_EQ(o.at(0, 2).asString(), "POI-A");
     EXPECT_EQ(o.at(1, 1).asString(), "M2");
     EXPECT_EQ(o.at(1, 2).asString(), "POI-B");
+    // The links keep the route, so that an undo knows this import wrote it.
+    EXPECT_EQ(text("SELECT DISTINCT CODIGO_ROTA_VISILOG FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), "ROUTE-77");
 }
 
 TEST_F(PathFindImportTest, MonitoringVariantRefusesAStopOfAnotherRoute) {

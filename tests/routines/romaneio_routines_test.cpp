@@ -153,6 +153,9 @@ TEST_F(ManifestPackageTest, PlannerDeliveryOrderIsKeptAndCompacted) {
     s->callProcedure("NORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS", {1});
     EXPECT_EQ(scalar("SELECT ORDEM_ENTREGA FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102").asInt(), 1);
     EXPECT_EQ(scalar("SELECT ORDEM_ENTREGA FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").asInt(), 2);
+    // Loaded in the reverse of that delivery, whatever the links said.
+    EXPECT_EQ(scalar("SELECT ORDEM_CARREGAMENTO FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102").asInt(), 2);
+    EXPECT_EQ(scalar("SELECT ORDEM_CARREGAMENTO FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").asInt(), 1);
     // An unknown manifest has no stops: nothing to do.
     s->callProcedure("NORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS", {999});
 }
