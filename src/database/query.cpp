@@ -8,6 +8,7 @@
 #include "database/error.h"
 #include "database/session.h"
 #include "database/sqlite_util.h"
+#include "database/transaction_state.h"
 
 namespace db {
 namespace {
@@ -18,6 +19,12 @@ bool sameName(std::string_view a, std::string_view b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// A statement that writes must not run on its own after the engine dropped
+// the transaction it belongs to.
+void guardWrite(const Session& session, sqlite3_stmt* stmt) {
+    if (!sqlite3_stmt_readonly(stmt)) refuseWriteAfterLostTransaction(session);
 }
 
 } // namespace
@@ -63,6 +70,7 @@ Query& Query::bind(std::string_view name, const Value& value) {
 
 std::int64_t Query::execute() {
     if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    guardWrite(session_, stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }
@@ -77,6 +85,7 @@ std::int64_t Query::execute() {
 
 DataSet Query::open() {
     if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    guardWrite(session_, stmt_);
     DataSet ds(columnNames());
     const int n = static_cast<int>(names_.size());
     int rc;
@@ -97,6 +106,7 @@ DataSet Query::open() {
 
 bool Query::step() {
     if (done_) return false;
+    if (!sqlite3_stmt_busy(stmt_)) guardWrite(session_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     done_ = true;
