@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,14 @@ std::string cellText(sqlite3_stmt* st, int i) {
     case SQLITE_NULL: return "<null>";
     case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return std::to_string(sqlite3_column_double(st, i));
-    default:
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+    default: {
+        // One line per row, also for the stored file's line ends.
+        const std::string raw(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        std::string out;
+        for (char c : raw) out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+        return out;
+    }
     }
 }
 
@@ -133,6 +139,35 @@ std::string dump(const fs::path& folder) {
             for (const auto& r : rows) out += "  " + r + "\n";
         }
     }
+    return out;
+}
+
+// The lines of a dump that are not in the other, both ways: what a mix got
+// wrong, without the thousand lines it got right.
+std::string differences(const std::string& got, const std::string& want) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::string table;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (line.rfind("  ", 0) != 0) table = line;
+            else line = table + line;
+            out.push_back(line);
+            start = end + 1;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto a = lines(got), b = lines(want);
+    std::vector<std::string> extra, missing;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(extra));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(missing));
+    std::string out;
+    for (const auto& l : extra) out += "\n  + " + l.substr(0, 160);
+    for (const auto& l : missing) out += "\n  - " + l.substr(0, 160);
     return out;
 }
 
@@ -209,11 +244,13 @@ protected:
                 if (firstAfter == 0) firstAfter = n;
                 continue;
             }
-            ASSERT_EQ(state, before) << what << " killed at write " << n << " left a mix";
+            ASSERT_TRUE(state == before) << what << " killed at write " << n << " left a mix; against the state before:"
+                                         << differences(state, before);
             ASSERT_EQ(firstAfter, 0) << what << " killed at write " << n << " went back to the state before";
         }
         ASSERT_LT(n, 5000);
-        EXPECT_EQ(dump(work), after) << what << " finished";
+        const std::string finished = dump(work);
+        EXPECT_TRUE(finished == after) << what << " finished:" << differences(finished, after);
         EXPECT_GT(firstAfter, 1) << what << ": no kill position before the commit";
         std::printf("%s: killed at writes 1..%ld; before up to %ld, after from %ld\n", what, n - 1,
                     firstAfter - 1, firstAfter);
@@ -234,13 +271,15 @@ protected:
                 ok = work_(*s);
                 FaultVfs::disarm();
             }
+            const std::string state = dump(work);
             if (!FaultVfs::fired()) {
                 EXPECT_TRUE(ok);
-                EXPECT_EQ(dump(work), after);
+                EXPECT_TRUE(state == after) << what << " finished:" << differences(state, after);
                 break;
             }
             EXPECT_FALSE(ok) << what << " reported success with the disk full at write " << n;
-            ASSERT_EQ(dump(work), before) << what << " with the disk full at write " << n;
+            ASSERT_TRUE(state == before) << what << " with the disk full at write " << n
+                                         << "; against the state before:" << differences(state, before);
         }
         ASSERT_LT(n, 5000);
         EXPECT_GT(n, 1);

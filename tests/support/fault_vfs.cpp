@@ -59,9 +59,12 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     reached(false);
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
-int xSync(sqlite3_file* f, int flags) {
+// A killed process loses nothing the machine already has, so a sync only
+// matters on power loss, which this layer does not play: syncs are counted
+// (a kill may fall on one) but not made, which keeps the tests quick.
+int xSync(sqlite3_file*, int) {
     reached(false);
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
+    return SQLITE_OK;
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
 int xLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
@@ -83,7 +86,8 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMet
 
 int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
     reached(false);
-    return g.real->xDelete(g.real, name, syncDir);
+    (void)syncDir; // see xSync
+    return g.real->xDelete(g.real, name, 0);
 }
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

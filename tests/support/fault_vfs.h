@@ -4,7 +4,8 @@
 // default, it counts every write, sync, truncation and file deletion while
 // armed and, at the Nth, ends the process on the spot (as kill -9 would:
 // nothing more reaches the files) or answers SQLITE_FULL (from that write on,
-// every write that grows a file fails, as on a disk that stays full).
+// every write that grows a file fails, as on a disk that stays full). Syncs
+// are counted but not made: a kill loses nothing the machine already has.
 namespace testsupport {
 
 class FaultVfs {
