@@ -21,10 +21,18 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// BEGIN and SAVEPOINT count as read-only for SQLite, yet outside a
+// transaction they open a new one whose writes would then commit alone.
+bool opensTransaction(sqlite3_stmt* stmt) {
+    std::string_view sql = sqlite3_sql(stmt);
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+    return sameName(sql.substr(0, 5), "BEGIN") || sameName(sql.substr(0, 9), "SAVEPOINT");
+}
+
 // A statement that writes must not run on its own after the engine dropped
 // the transaction it belongs to.
 void guardWrite(const Session& session, sqlite3_stmt* stmt) {
-    if (!sqlite3_stmt_readonly(stmt)) refuseWriteAfterLostTransaction(session);
+    if (!sqlite3_stmt_readonly(stmt) || opensTransaction(stmt)) refuseWriteAfterLostTransaction(session);
 }
 
 } // namespace

@@ -80,6 +80,8 @@ TEST(Journal, AfterTheEngineDroppedATransactionNothingMoreIsWrittenOutsideIt) {
         ASSERT_TRUE(testsupport::FaultVfs::fired());
         EXPECT_THROW(db::executeSql(*s, "INSERT INTO NORVA_FRO.T VALUES (2)"), db::Error);
         EXPECT_THROW(s->executeScript("INSERT INTO NORVA_VEN.T VALUES (3)"), db::Error);
+        // A savepoint would open a new transaction whose writes commit alone.
+        EXPECT_THROW(db::executeSql(*s, " savepoint TOLL_ITEM"), db::Error);
         EXPECT_EQ(count(*s, "NORVA_VEN.T"), 0); // reading is still allowed
         EXPECT_THROW(t.commit(), db::Error);
     }
