@@ -8,6 +8,7 @@
 #include "database/error.h"
 #include "database/session.h"
 #include "database/sqlite_util.h"
+#include "database/transaction_state.h"
 
 namespace db {
 namespace {
@@ -18,6 +19,20 @@ bool sameName(std::string_view a, std::string_view b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// BEGIN and SAVEPOINT count as read-only for SQLite, yet outside a
+// transaction they open a new one whose writes would then commit alone.
+bool opensTransaction(sqlite3_stmt* stmt) {
+    std::string_view sql = sqlite3_sql(stmt);
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+    return sameName(sql.substr(0, 5), "BEGIN") || sameName(sql.substr(0, 9), "SAVEPOINT");
+}
+
+// A statement that writes must not run on its own after the engine dropped
+// the transaction it belongs to.
+void guardWrite(const Session& session, sqlite3_stmt* stmt) {
+    if (!sqlite3_stmt_readonly(stmt) || opensTransaction(stmt)) refuseWriteAfterLostTransaction(session);
 }
 
 } // namespace
@@ -63,6 +78,7 @@ Query& Query::bind(std::string_view name, const Value& value) {
 
 std::int64_t Query::execute() {
     if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    guardWrite(session_, stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }
@@ -77,6 +93,7 @@ std::int64_t Query::execute() {
 
 DataSet Query::open() {
     if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    guardWrite(session_, stmt_);
     DataSet ds(columnNames());
     const int n = static_cast<int>(names_.size());
     int rc;
@@ -97,6 +114,7 @@ DataSet Query::open() {
 
 bool Query::step() {
     if (done_) return false;
+    if (!sqlite3_stmt_busy(stmt_)) guardWrite(session_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     done_ = true;

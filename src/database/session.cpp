@@ -8,10 +8,19 @@
 
 #include "database/embedded_routines.h"
 #include "database/error.h"
+#include "database/journal.h"
 #include "database/sqlite_util.h"
+#include "database/transaction_state.h"
 
 namespace db {
 namespace {
+
+// How long a statement waits for another session's lock before failing.
+constexpr int kBusyTimeoutMs = 10000;
+
+// Rollback journal, deleted at commit: with a file-backed main database and
+// sync on, the mode in which SQLite commits several schema files all or none.
+constexpr const char* kJournalMode = "DELETE";
 
 std::vector<Session::Installer>& installers() {
     static std::vector<Session::Installer> list;
@@ -41,6 +50,38 @@ void exec(sqlite3* db, const std::string& sql) {
     }
 }
 
+// First column of the first row, as text (a pragma's answer).
+std::string firstText(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite::check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr));
+    std::string out;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
+    return out;
+}
+
+// The data folder must exist with every schema file unless the session
+// creates what is missing; checked before anything is opened, so a refused
+// folder is left untouched.
+void checkDataFolder(const SessionOptions& options) {
+    namespace fs = std::filesystem;
+    if (options.dataFolder.empty()) return;
+    std::error_code ec;
+    if (!fs::is_directory(options.dataFolder, ec)) {
+        if (!options.createMissing) throw Error("ERP database folder not found: " + options.dataFolder.string());
+        fs::create_directories(options.dataFolder, ec);
+        if (ec) throw Error("cannot create ERP database folder " + options.dataFolder.string() + ": " + ec.message());
+    }
+    if (options.createMissing) return;
+    for (const auto& schema : erpSchemas()) {
+        fs::path p = options.dataFolder / (schema + ".db");
+        if (!fs::exists(p, ec)) throw Error("ERP database schema file missing: " + p.string());
+    }
+}
+
 } // namespace
 
 void registerCoreFunctions(Session& session); // core_functions.cpp
@@ -54,10 +95,15 @@ Session::~Session() {
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options) {
     std::unique_ptr<Session> s(new Session(options));
-    int rc = sqlite3_open_v2(":memory:", &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+    checkDataFolder(options);
+    // On files the main database is a file too (journal.h): an in-memory one
+    // would make SQLite commit the schema files one by one.
+    const std::string main =
+        options.dataFolder.empty() ? std::string(":memory:") : (options.dataFolder / kMainDatabaseFile).string();
+    int rc = sqlite3_open_v2(main.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                              nullptr);
     if (rc != SQLITE_OK) throw Error(s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(s->db_, 10000);
+    sqlite3_busy_timeout(s->db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(s->db_, 0);
     s->attachSchemas();
     s->openSequences();
@@ -73,26 +119,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
 }
 
 void Session::attachSchemas() {
-    namespace fs = std::filesystem;
     const bool inMemory = options_.dataFolder.empty();
-    if (!inMemory) {
-        std::error_code ec;
-        if (!fs::is_directory(options_.dataFolder, ec)) {
-            if (!options_.createMissing)
-                throw Error("ERP database folder not found: " + options_.dataFolder.string());
-            fs::create_directories(options_.dataFolder, ec);
-            if (ec) throw Error("cannot create ERP database folder " + options_.dataFolder.string() + ": " + ec.message());
-        }
-    }
     for (const auto& schema : erpSchemas()) {
-        std::string file = ":memory:";
-        if (!inMemory) {
-            fs::path p = options_.dataFolder / (schema + ".db");
-            std::error_code ec;
-            if (!fs::exists(p, ec) && !options_.createMissing)
-                throw Error("ERP database schema file missing: " + p.string());
-            file = p.string();
-        }
+        const std::string file = inMemory ? std::string(":memory:") : (options_.dataFolder / (schema + ".db")).string();
         sqlite3_stmt* st = nullptr;
         // Schema names are constants of the code; the file name is bound.
         std::string sql = "ATTACH DATABASE ?1 AS " + schema;
@@ -101,7 +130,22 @@ void Session::attachSchemas() {
         int rc = sqlite3_step(st);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
-        if (!inMemory) exec(db_, "PRAGMA " + schema + ".journal_mode=WAL; PRAGMA " + schema + ".synchronous=NORMAL;");
+    }
+    restoreJournalMode(*this);
+}
+
+void restoreJournalMode(Session& session) {
+    if (session.options().dataFolder.empty()) return;
+    for (const auto& schema : erpSchemas()) {
+        // Files written before in write-ahead-log mode are switched back here
+        // (SQLite checkpoints the log into the file first); a file another
+        // process still holds in that mode cannot be switched, and a session
+        // on it would commit file by file, so the opening fails instead.
+        const std::string got = upper(firstText(session.raw(), "PRAGMA " + schema + ".journal_mode=" + kJournalMode));
+        if (got != kJournalMode)
+            throw Error("cannot put ERP schema file " + schema + " in " + kJournalMode + " journal mode (it is in " +
+                        got + " mode, probably held open by an older program)");
+        exec(session.raw(), "PRAGMA " + schema + ".synchronous=FULL");
     }
 }
 
@@ -109,14 +153,18 @@ void Session::openSequences() {
     std::string file = options_.dataFolder.empty() ? ":memory:" : (options_.dataFolder / "SEQUENCES.db").string();
     int rc = sqlite3_open_v2(file.c_str(), &sequences_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw Error(sequences_ ? sqlite3_errmsg(sequences_) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(sequences_, 10000);
-    // Same durability as the schema files: a draw per imported stop must not
-    // wait for the disk each time.
+    sqlite3_busy_timeout(sequences_, kBusyTimeoutMs);
+    // The sequences stay in the write-ahead log: each draw commits on its own
+    // (outside the session's transactions), one per imported stop, and must
+    // not wait for a journal and a sync each time.
     if (!options_.dataFolder.empty()) exec(sequences_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     exec(sequences_, "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL)");
 }
 
-void Session::executeScript(const std::string& sql) { exec(db_, sql); }
+void Session::executeScript(const std::string& sql) {
+    refuseWriteAfterLostTransaction(*this);
+    exec(db_, sql);
+}
 
 std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
     const std::string name = upper(trim(qualifiedName));

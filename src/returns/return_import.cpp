@@ -239,16 +239,19 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
         if (count_ > 0) {
             tx->rollback();
         } else {
-            tx->commit();
-        }
-        tx.reset();
-
-        if (count_ == 0) {
+            // The stored file and the stop sequencing belong to the import:
+            // committed with it, a kill or a full disk cannot leave an import
+            // without its file or its orders without a loading order.
             (*sql_)(sql::kGravaArquivo)
                 .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
                 .bind("ARQUIVO", db::Value(db::Blob{std::move(bytes)}))
                 .execute();
             AjustaOrdemPedidos();
+            tx->commit();
+        }
+        tx.reset();
+
+        if (count_ == 0) {
             dialogs_.information(kMsgImportSucceeded);
             return static_cast<double>(retorno_);
         }

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "args.h"
 #include "commands.h"
 #include "database/demo/demo.h"
+#include "database/journal.h"
 #include "database/session.h"
 
 namespace cli {
@@ -59,12 +61,13 @@ int cmdCriarBanco(const Words& words) {
         // A half-built database would be refused next time: leave the folder
         // as it was found.
         std::error_code ec;
-        for (const auto& schema : db::erpSchemas()) {
-            for (const char* suffix : {".db", ".db-wal", ".db-shm"})
-                std::filesystem::remove(std::filesystem::path(dir) / (schema + suffix), ec);
+        std::vector<std::string> bases(db::erpSchemas());
+        bases.push_back("SEQUENCES");
+        bases.push_back(std::filesystem::path(db::kMainDatabaseFile).stem().string());
+        for (const auto& base : bases) {
+            for (const char* suffix : {".db", ".db-journal", ".db-wal", ".db-shm"})
+                std::filesystem::remove(std::filesystem::path(dir) / (base + suffix), ec);
         }
-        for (const char* f : {"SEQUENCES.db", "SEQUENCES.db-journal"})
-            std::filesystem::remove(std::filesystem::path(dir) / f, ec);
         throw;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "database/demo/demo.h"
 
 #include "database/demo/demo_internal.h"
+#include "database/journal.h"
 #include "database/schema/schema.h"
 #include "database/transaction.h"
 
@@ -36,12 +37,15 @@ namespace {
 
 // A fresh database is written once, in bulk: journal in memory and no sync
 // per page while loading (a failed load is thrown away as a whole), then
-// back to the write-ahead log every session uses.
+// back to the journal every session uses.
 void bulkMode(Session& session, bool on) {
     if (session.options().dataFolder.empty()) return;
+    if (!on) {
+        restoreJournalMode(session);
+        return;
+    }
     for (const auto& schema : erpSchemas())
-        session.executeScript("PRAGMA " + schema + ".journal_mode=" + (on ? "MEMORY" : "WAL") + "; PRAGMA " + schema +
-                              ".synchronous=" + (on ? "OFF" : "NORMAL") + ";");
+        session.executeScript("PRAGMA " + schema + ".journal_mode=MEMORY; PRAGMA " + schema + ".synchronous=OFF;");
 }
 
 } // namespace
