@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "net/http_client.h"
+#include "net/raw_peers.h"
 #include "support/loopback_server.h"
 
 using testsupport::LoopbackAnswer;
@@ -310,6 +311,52 @@ TEST_F(CurlClient, AnswerExactlyAtTheCapIsKept) {
         EXPECT_TRUE(resp.success()) << resp.failureText();
         EXPECT_EQ(resp.body.size(), 1024u);
     }
+}
+
+// A service may echo what it was sent in its status line; failureText()
+// shows that line, so it is cleaned like every error text.
+TEST(CurlClientStatusLine, CarriesNoCredentialTheServiceEchoes) {
+    struct Case {
+        const char* name;
+        std::string statusLine;
+        std::function<void(net::HttpRequest&)> addCredential;
+        std::string shown;
+    } cases[] = {
+        {"token", "HTTP/1.1 401 Token tok-Secreto-123 expirado", [](auto& r) { r.bearerToken = kToken; },
+         "HTTP/1.1 401 Token *** expirado"},
+        {"password", "HTTP/1.1 403 Senha S3nh@Secreta recusada",
+         [](auto& r) {
+             r.user = "usuario";
+             r.password = kPassword;
+         },
+         "HTTP/1.1 403 Senha *** recusada"},
+    };
+    net::CurlHttpClient http;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nettest::RawService service(c.statusLine + "\r\nContent-Length: 2\r\nConnection: close\r\n\r\nno");
+        net::HttpRequest req;
+        req.url = service.url("/api");
+        c.addCredential(req);
+        auto resp = http.send(req);
+        EXPECT_TRUE(resp.answered()) << resp.error;
+        EXPECT_EQ(resp.failureText(), c.shown);
+        EXPECT_EQ(resp.body, "no");
+    }
+}
+
+TEST(CurlClientConnect, GivesUpWhenTheConnectionIsNeverAccepted) {
+    nettest::FullListener listener;
+    net::CurlHttpClient http;
+    net::HttpRequest req;
+    req.url = listener.url("/api");
+    req.connectTimeoutMs = 200;
+    req.password = kPassword;
+    req.user = "usuario";
+    auto resp = http.send(req);
+    EXPECT_FALSE(resp.answered());
+    EXPECT_NE(resp.error.find("Timeout was reached"), std::string::npos) << resp.error;
+    EXPECT_EQ(resp.error.find("S3nh"), std::string::npos) << resp.error;
 }
 
 TEST_F(CurlClient, NoTimeOutMeansTheDefaultNotAnEndlessWait) {

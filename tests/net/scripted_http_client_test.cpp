@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "net/http_client.h"
+#include "net/raw_peers.h"
 #include "support/loopback_server.h"
 #include "support/scripted_http_client.h"
 
@@ -27,29 +28,33 @@ TEST(ScriptedHttpClient, AnswersAsTheLibcurlClientDoes) {
         const char* name;
         LoopbackAnswer real; // what the service on 127.0.0.1 does
         ScriptedAnswer fake;
-        bool refused;
+        enum { Service, NothingListens, NeverAccepted } peer = Service;
     } cases[] = {
-        {"created", {201, R"({"id":5})"}, ScriptedAnswer::withStatus(201, R"({"id":5})"), false},
-        {"server error", {503, "fora do ar"}, ScriptedAnswer::withStatus(503, "fora do ar"), false},
-        {"not found", {404, ""}, ScriptedAnswer::withStatus(404), false},
-        {"unprocessable", {422, R"({"error":"x"})"}, ScriptedAnswer::withStatus(422, R"({"error":"x"})"), false},
-        {"time-out", {200, "tarde", "text/plain", std::chrono::milliseconds(5000)}, ScriptedAnswer::timeOut(), false},
+        {"created", {201, R"({"id":5})"}, ScriptedAnswer::withStatus(201, R"({"id":5})")},
+        {"server error", {503, "fora do ar"}, ScriptedAnswer::withStatus(503, "fora do ar")},
+        {"not found", {404, ""}, ScriptedAnswer::withStatus(404)},
+        {"unprocessable", {422, R"({"error":"x"})"}, ScriptedAnswer::withStatus(422, R"({"error":"x"})")},
+        {"time-out", {200, "tarde", "text/plain", std::chrono::milliseconds(5000)}, ScriptedAnswer::timeOut()},
         {"reset mid-body", {200, std::string(1000, 'x'), "text/plain", {}, {}, 100},
-         ScriptedAnswer::resetMidBody(std::string(1000, 'x'), 100), false},
+         ScriptedAnswer::resetMidBody(std::string(1000, 'x'), 100)},
         {"too large",
          {200, std::string(net::CurlHttpClient::kDefaultMaxResponseBytes + 1, 'x')},
-         ScriptedAnswer::tooLarge(),
-         false},
-        {"refused", {}, ScriptedAnswer::refused(), true},
+         ScriptedAnswer::tooLarge()},
+        {"refused", {}, ScriptedAnswer::refused(), Case::NothingListens},
+        {"connect time-out", {}, ScriptedAnswer::connectTimeOut(), Case::NeverAccepted},
     };
     LoopbackServer service;
+    nettest::FullListener neverAccepts;
     net::CurlHttpClient curl;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service.answer("/api/viagem", c.real);
         net::HttpRequest req;
-        req.url = c.refused ? "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/api/viagem"
-                            : service.url("/api/viagem");
+        req.url = c.peer == Case::NothingListens
+                      ? "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/api/viagem"
+                  : c.peer == Case::NeverAccepted ? neverAccepts.url("/api/viagem")
+                                                  : service.url("/api/viagem");
+        req.connectTimeoutMs = 200;
         // Short only where the wait is the point: the large answer takes its time.
         req.readTimeoutMs = c.fake.kind == ScriptedAnswer::Kind::TimeOut ? 150 : 10000;
         req.bearerToken = "tok-Secreto";

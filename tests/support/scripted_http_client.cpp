@@ -63,6 +63,12 @@ ScriptedAnswer ScriptedAnswer::timeOut() {
     return a;
 }
 
+ScriptedAnswer ScriptedAnswer::connectTimeOut() {
+    ScriptedAnswer a;
+    a.kind = Kind::ConnectTimeOut;
+    return a;
+}
+
 ScriptedAnswer ScriptedAnswer::refused() {
     ScriptedAnswer a;
     a.kind = Kind::Refused;
@@ -100,6 +106,13 @@ net::HttpResponse ScriptedAnswer::responseTo(const net::HttpRequest& request) co
     case Kind::TimeOut:
         r.error = net::readTimedOutText(request.readTimeoutMs > 0 ? request.readTimeoutMs : net::kDefaultTimeoutMs);
         break;
+    case Kind::ConnectTimeOut: {
+        auto [host, port] = hostAndPort(request.url);
+        long waited = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : net::kDefaultTimeoutMs;
+        r.error = "Failed to connect to " + host + " port " + port + " after " + std::to_string(waited) +
+                  " ms: Timeout was reached";
+        break;
+    }
     case Kind::Refused: {
         auto [host, port] = hostAndPort(request.url);
         r.error = "Failed to connect to " + host + " port " + port + " after 0 ms: Couldn't connect to server";

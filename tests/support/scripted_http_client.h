@@ -17,7 +17,7 @@
 namespace testsupport {
 
 struct ScriptedAnswer {
-    enum class Kind { Answer, TimeOut, Refused, ResetMidBody, TooLarge };
+    enum class Kind { Answer, TimeOut, ConnectTimeOut, Refused, ResetMidBody, TooLarge };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
@@ -30,6 +30,8 @@ struct ScriptedAnswer {
     static ScriptedAnswer withStatus(int status, std::string body = {});
     // The read time-out of the request ran out.
     static ScriptedAnswer timeOut();
+    // The connection was never accepted within the connect time-out.
+    static ScriptedAnswer connectTimeOut();
     // Nothing listens at the address.
     static ScriptedAnswer refused();
     // The server announced body whole and dropped the connection after
