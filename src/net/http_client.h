@@ -70,6 +70,10 @@ public:
 // percent-encoded forms) replaced by "***". Clients pass every error text
 // and status line through it before handing it out.
 std::string hideSecrets(std::string text, const HttpRequest& request);
+// The same for secrets a request carries in its body (a SOAP envelope's
+// password, a token request's form fields): each given secret, raw and
+// percent-encoded, becomes "***".
+std::string hideTheseSecrets(std::string text, const std::vector<std::string>& secrets);
 
 // Error texts of our own that the libcurl client gives; fakes give the same.
 std::string readTimedOutText(long readTimeoutMs);

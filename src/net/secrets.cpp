@@ -63,17 +63,21 @@ void addSecret(std::vector<std::string>& secrets, std::string_view secret) {
 } // namespace
 
 std::string hideSecrets(std::string text, const HttpRequest& request) {
-    std::vector<std::string> secrets;
-    addSecret(secrets, request.password);
-    addSecret(secrets, request.bearerToken);
-    addSecret(secrets, addressPassword(request.url));
+    std::vector<std::string> secrets{request.password, request.bearerToken};
+    secrets.emplace_back(addressPassword(request.url));
     for (const auto& [name, value] : request.headers) {
         if (!sameName(name, "Authorization") && !sameName(name, "Proxy-Authorization")) continue;
-        addSecret(secrets, value);
+        secrets.push_back(value);
         // "Bearer xyz", "Basic xyz": the credential alone may be quoted too.
         auto blank = value.find(' ');
-        if (blank != std::string::npos) addSecret(secrets, std::string_view(value).substr(blank + 1));
+        if (blank != std::string::npos) secrets.push_back(value.substr(blank + 1));
     }
+    return hideTheseSecrets(std::move(text), secrets);
+}
+
+std::string hideTheseSecrets(std::string text, const std::vector<std::string>& given) {
+    std::vector<std::string> secrets;
+    for (const auto& secret : given) addSecret(secrets, secret);
     // Longest first, so a secret holding a shorter one is hidden whole.
     std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     for (const auto& secret : secrets) {

@@ -70,6 +70,9 @@ TEST(HideSecrets, MasksEveryCredentialOfTheRequestInAnyForm) {
         c.arrange(request);
         EXPECT_EQ(net::hideSecrets(c.text, request), c.expected) << c.name;
     }
+    // Secrets a body carries are named by the caller.
+    EXPECT_EQ(net::hideTheseSecrets(R"(Fault: {"AUT_SENHA":"s&nha"} s%26nha)", {"s&nha", ""}),
+              R"(Fault: {"AUT_SENHA":"***"} ***)");
 }
 
 class CurlClient : public ::testing::Test {
