@@ -220,6 +220,34 @@ TEST_F(CurlClient, AnswersComeBackWithStatusBodyAndStatusLine) {
     }
 }
 
+TEST_F(CurlClient, ARedirectToAnotherServiceCarriesNoCredentials) {
+    LoopbackServer other;
+    other.answer("/destino", LoopbackAnswer{200, "chegou"});
+    service.answer("/api", LoopbackAnswer{302, "", "text/plain", {}, {{"Location", other.url("/destino")}}});
+    const std::vector<std::pair<const char*, std::function<void(net::HttpRequest&)>>> credentials = {
+        {"basic",
+         [](auto& r) {
+             r.user = "usuario";
+             r.password = kPassword;
+         }},
+        {"bearer", [](auto& r) { r.bearerToken = kToken; }},
+    };
+    for (const auto& [style, addCredential] : credentials) {
+        SCOPED_TRACE(style);
+        service.clearRequests();
+        other.clearRequests();
+        auto req = request();
+        req.followRedirects = true;
+        addCredential(req);
+        auto resp = http.send(req);
+        EXPECT_EQ(resp.body, "chegou");
+        ASSERT_EQ(service.requestCount(), 1u);
+        EXPECT_TRUE(service.requests()[0].hasHeader("Authorization"));
+        ASSERT_EQ(other.requestCount(), 1u);
+        EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    }
+}
+
 // Every way a transfer can fail, each tried with the three ways a
 // credential travels: the error says what went wrong and never carries it.
 TEST_F(CurlClient, TransportFailuresReportWhatWentWrongWithoutCredentials) {
