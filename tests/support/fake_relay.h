@@ -51,10 +51,11 @@ public:
 private:
     LoopbackAnswer choose(const RecordedRequest& request) const;
 
-    LoopbackServer server_;
     mutable std::mutex mutex_;
     RelayAnswer fallback_;
     std::map<std::string, RelayAnswer> perCnpj_;
+    // Last, so it stops answering before the answers above go away.
+    LoopbackServer server_;
 };
 
 } // namespace testsupport
