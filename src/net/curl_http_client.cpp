@@ -69,12 +69,29 @@ int onConnected(void* user, char*, char*, int, int) {
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+long orDefault(long timeoutMs) { return timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs; }
+
+HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes);
+
 } // namespace
 
 CurlHttpClient::CurlHttpClient(std::size_t maxResponseBytes) : maxResponseBytes_(maxResponseBytes) { globalInit(); }
 
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
+    // One gate for every way out of the transfer: whatever libcurl or the
+    // server put into the texts, credentials of the request never leave.
+    HttpResponse response = transfer(request, maxResponseBytes_);
+    response.error = hideSecrets(std::move(response.error), request);
+    response.statusLine = hideSecrets(std::move(response.statusLine), request);
+    return response;
+}
+
+namespace {
+
+HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) {
     HttpResponse response;
+    const long connectTimeoutMs = orDefault(request.connectTimeoutMs);
+    const long readTimeoutMs = orDefault(request.readTimeoutMs);
 
     // A line break in a header would let outside text add headers of its own.
     std::unique_ptr<curl_slist, ListDeleter> headers;
@@ -102,7 +119,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     }
     CURL* h = easy.get();
     Transfer t;
-    t.maxBytes = maxResponseBytes_;
+    t.maxBytes = maxResponseBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     std::string url = buildUrl(request.url, request.query);
 
@@ -110,10 +127,19 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    if (request.followRedirects) {
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (request.connectTimeoutMs > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    // An announced length over the cap is refused before the body comes.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -146,13 +172,13 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     curl_multi_add_handle(multi.get(), h);
     // The loop wakes often so the read time-out holds to a few tens of
     // milliseconds; libcurl's own time-outs would count the connection too.
-    const auto readTimeout = std::chrono::milliseconds(request.readTimeoutMs > 0 ? request.readTimeoutMs : 0);
+    const auto readTimeout = std::chrono::milliseconds(readTimeoutMs);
     bool timedOut = false;
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
         if (!running) break;
-        if (request.readTimeoutMs > 0 && t.connected && Clock::now() - t.lastActivity > readTimeout) {
+        if (t.connected && Clock::now() - t.lastActivity > readTimeout) {
             timedOut = true;
             break;
         }
@@ -171,11 +197,11 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     curl_multi_remove_handle(multi.get(), h);
 
     if (timedOut) {
-        response.error = "Read timed out after " + std::to_string(request.readTimeoutMs) + " ms";
+        response.error = readTimedOutText(readTimeoutMs);
         return response;
     }
-    if (t.tooLarge) {
-        response.error = "Answer larger than " + std::to_string(maxResponseBytes_) + " bytes refused";
+    if (t.tooLarge || (finished && code == CURLE_FILESIZE_EXCEEDED)) {
+        response.error = answerTooLargeText(maxResponseBytes);
         return response;
     }
     if (!finished) {
@@ -194,4 +220,5 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     return response;
 }
 
+} // namespace
 } // namespace net

@@ -12,9 +12,13 @@ namespace net {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+// Every wait of a request is bounded: 30 s unless the caller asks otherwise.
+inline constexpr long kDefaultTimeoutMs = 30000;
+
 struct HttpRequest {
     std::string method = "GET";
-    // Scheme, host, port and path, without query string.
+    // Scheme, host, port and path, without query string. Credentials
+    // belong in user and password, not in the address.
     std::string url;
     // Query string fields; the client percent-encodes names and values, so
     // outside text can never change what the address asks for.
@@ -26,10 +30,15 @@ struct HttpRequest {
     // "Authorization: Bearer …", sent when not empty and no basic user is set.
     std::string bearerToken;
     std::string body;
-    // 0: the platform's default connection time-out.
-    long connectTimeoutMs = 0;
-    // Longest wait for data once connected (reset whenever data arrives).
-    long readTimeoutMs = 30000;
+    // Longest wait for the connection (name look-up, TCP and TLS
+    // handshakes); 0 or less means the default.
+    long connectTimeoutMs = kDefaultTimeoutMs;
+    // Longest wait for data once connected (reset whenever data arrives);
+    // 0 or less means the default, never an endless wait.
+    long readTimeoutMs = kDefaultTimeoutMs;
+    // Follows up to 5 redirects to http or https addresses; credentials
+    // are not sent on to another host.
+    bool followRedirects = false;
 };
 
 struct HttpResponse {
@@ -56,6 +65,20 @@ public:
     virtual HttpResponse send(const HttpRequest& request) = 0;
 };
 
+// text with every secret of the request (password, bearer token, the
+// password in the address, Authorization header values, also in their
+// percent-encoded forms) replaced by "***". Clients pass every error text
+// and status line through it before handing it out.
+std::string hideSecrets(std::string text, const HttpRequest& request);
+// The same for secrets a request carries in its body (a SOAP envelope's
+// password, a token request's form fields): each given secret, raw and
+// percent-encoded, becomes "***".
+std::string hideTheseSecrets(std::string text, const std::vector<std::string>& secrets);
+
+// Error texts of our own that the libcurl client gives; fakes give the same.
+std::string readTimedOutText(long readTimeoutMs);
+std::string answerTooLargeText(std::size_t maxResponseBytes);
+
 // RFC 3986: unreserved characters stay, every other byte becomes %XX.
 std::string percentEncode(std::string_view text);
 // url + "?" + the encoded fields joined by "&" (url alone when no fields).
@@ -65,8 +88,9 @@ std::string buildUrl(const std::string& url, const Fields& query);
 std::string formBody(const Fields& fields);
 
 // The libcurl client: TLS peers and host names verified against the
-// system's certificate store, only http and https, no redirects followed,
-// answers larger than maxResponseBytes refused.
+// system's certificate store, only http and https, redirects followed only
+// when asked, answers larger than maxResponseBytes refused, every request
+// bounded by its connect and read time-outs.
 class CurlHttpClient : public HttpClient {
 public:
     static constexpr std::size_t kDefaultMaxResponseBytes = 16u * 1024u * 1024u;

@@ -5,22 +5,13 @@
 #include <chrono>
 #include <cstddef>
 #include <map>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
-namespace testsupport {
+#include "support/loopback_server.h"
 
-struct RecordedRequest {
-    std::string method;
-    std::string path;
-    std::string target;                           // path and raw query string as sent
-    std::multimap<std::string, std::string> query; // decoded fields
-    std::multimap<std::string, std::string> headers;
-    std::string body;
-    std::string header(const std::string& name) const; // first value; "" when absent
-    std::string field(const std::string& name) const;  // first query value; "" when absent
-};
+namespace testsupport {
 
 struct RelayAnswer {
     int status = 200;
@@ -58,8 +49,13 @@ public:
     static int unusedPort();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    LoopbackAnswer choose(const RecordedRequest& request) const;
+
+    mutable std::mutex mutex_;
+    RelayAnswer fallback_;
+    std::map<std::string, RelayAnswer> perCnpj_;
+    // Last, so it stops answering before the answers above go away.
+    LoopbackServer server_;
 };
 
 } // namespace testsupport
