@@ -59,7 +59,12 @@ std::string csvField(const std::string& s) {
 void printCsv(const db::DataSet& data) {
     std::string out;
     const auto& cols = data.columns();
-    for (std::size_t c = 0; c < cols.size(); ++c) out += (c ? "," : "") + csvField(cols[c]);
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+        // Appended piece by piece: literal + string draws a false -Wrestrict
+        // from GCC 12 at -O3.
+        if (c) out += ',';
+        out += csvField(cols[c]);
+    }
     out += "\n";
     for (std::size_t r = 0; r < data.size(); ++r) {
         const auto& row = data.row(r);
