@@ -3,8 +3,8 @@
 // its parts: the file statements alone, the three writers (statements,
 // formatting and writing) and the writing of preformatted lines alone.
 //
-// The demo database is created once in BENCH_DISPATCH_DB (default
-// /tmp/bench_dispatch_demo) and reused; every run's records are rolled back.
+// The demo database is created once in $ROTEIRIZACAO_BENCH_BANCO (see
+// bench_banco.h) and reused; every run's records are rolled back.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_banco.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/demo/demo.h"
@@ -28,19 +29,14 @@ namespace {
 
 constexpr int kPedidos = 5000;
 
-std::filesystem::path pastaDemo() {
-    const char* env = std::getenv("BENCH_DISPATCH_DB");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path("/tmp/bench_dispatch_demo");
-}
-
 std::unique_ptr<db::Session> abrirDemo() {
-    auto dir = pastaDemo();
+    auto dir = bench::pastaBanco();
     bool novo = !std::filesystem::exists(dir / "NORVA_VEN.db");
     db::SessionOptions o;
     o.dataFolder = dir;
     o.createMissing = novo;
     auto s = db::Session::open(o);
-    if (novo) db::demo::generate(*s, 200000, db::demo::kDefaultSeed);
+    if (novo) db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
     return s;
 }
 

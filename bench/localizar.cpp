@@ -1,12 +1,12 @@
 // "&Localizar" on "Pendentes" for a 30-day period on the 200 000-order demo
 // database (company 1, the busiest). The database is built once into
-// $ROTEIRIZACAO_BANCO_BENCH (default: a folder under the temporary folder)
-// and reused by later runs.
+// $ROTEIRIZACAO_BENCH_BANCO (see bench_banco.h) and reused by later runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench_banco.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/demo/demo.h"
@@ -16,16 +16,14 @@
 namespace {
 
 std::filesystem::path benchDatabase() {
-    const char* env = std::getenv("ROTEIRIZACAO_BANCO_BENCH");
-    std::filesystem::path dir =
-        env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "roteirizacao_bench_200k";
+    const std::filesystem::path dir = bench::pastaBanco();
     if (!std::filesystem::exists(dir / "NORVA_VEN.db")) {
         std::filesystem::create_directories(dir);
         db::SessionOptions o;
         o.dataFolder = dir;
         o.createMissing = true;
         auto s = db::Session::open(o);
-        db::demo::generate(*s, 200000, db::demo::kDefaultSeed);
+        db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
     }
     return dir;
 }

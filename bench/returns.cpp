@@ -2,9 +2,9 @@
 // routes and 5 000 stops imported into the 200 000-order demo database, and
 // the same PathFind file with one bad stop, which must roll back as fast.
 //
-// The demo database is generated once into $ROTEIRIZACAO_BENCH_BANCO (default
-// <temp>/bench_returns_200k) and reused by later runs; each successful import
-// is undone between iterations, outside the timing.
+// The demo database is generated once into $ROTEIRIZACAO_BENCH_BANCO (see
+// bench_banco.h) and reused by later runs; each successful import is undone
+// between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_banco.h"
 #include "../tests/support/returns_files.h"
 #include "database/demo/demo.h"
 #include "database/query.h"
@@ -26,23 +27,17 @@ namespace {
 
 constexpr int kRoutes = 250;
 constexpr int kStopsPerRoute = 20;
-constexpr int kOrders = 200000;
-
-std::filesystem::path databaseFolder() {
-    if (const char* env = std::getenv("ROTEIRIZACAO_BENCH_BANCO"); env && *env) return env;
-    return std::filesystem::temp_directory_path() / "bench_returns_200k";
-}
 
 db::Session& demoDatabase() {
     static std::unique_ptr<db::Session> session = [] {
-        const auto dir = databaseFolder();
+        const auto dir = bench::pastaBanco();
         const bool fresh = !std::filesystem::exists(dir / "NORVA_VEN.db");
         std::filesystem::create_directories(dir);
         db::SessionOptions o;
         o.dataFolder = dir;
         o.createMissing = true;
         auto s = db::Session::open(o);
-        if (fresh) db::demo::generate(*s, kOrders, db::demo::kDefaultSeed);
+        if (fresh) db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
         return s;
     }();
     return *session;

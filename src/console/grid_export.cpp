@@ -19,7 +19,12 @@ std::string excelNumberFormat(const std::string& mask) {
             ++decimals;
     bool thousands = mask.substr(0, dot).find(',') != std::string::npos;
     std::string out = thousands ? "#,##0" : "0";
-    if (decimals) out += "." + std::string(decimals, '0');
+    // Appended in place: `"." + std::string(n, '0')` sends GCC 12 at -O3 into
+    // a false -Wrestrict report inside the string's own copy.
+    if (decimals) {
+        out += '.';
+        out.append(decimals, '0');
+    }
     return out;
 }
 

@@ -17,10 +17,14 @@ std::string volumeItem(const db::Dialect& d) {
            "ELSE CASE WHEN " + r + " >= 1 THEN " + r + " ELSE 1 END END";
 }
 
+// A unit item's unit weight falls back past a null or a 0, as in the
+// dispatch files: the list shows the weight the planner receives.
 std::string pesoItem() {
     return "CASE WHEN I.EXPEDIDO = 1 AND I.MODO_EMBARQUE IS NOT NULL AND I.MODO_EMBARQUE <> 'B' THEN "
            "  CASE WHEN COALESCE(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ELSE I.QUANTIDADE END "
-           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) "
+           "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * "
+           "  CASE WHEN COALESCE(I.PESO_MEDIO_ESTOQUE, 0) <> 0 THEN I.PESO_MEDIO_ESTOQUE "
+           "  WHEN COALESCE(PR.PESO_LIQUIDO, 0) <> 0 THEN PR.PESO_LIQUIDO ELSE 0 END "
            "ELSE COALESCE(I.QUANTIDADE, 0) END";
 }
 

@@ -107,7 +107,12 @@ std::string criarArquivoRemessa(ArquivoRemessa& arquivo, const std::string& fold
     }
     for (int n = 0; n < 100000; ++n) {
         std::string name = base + "-" + dataArquivo(serverNow());
-        if (n > 0) name += "_" + std::to_string(n);
+        if (n > 0) {
+            // Appended piece by piece: "_" + text draws a false -Wrestrict
+            // from GCC 12 at -O3.
+            name += '_';
+            name += std::to_string(n);
+        }
         name += ".txt";
         auto path = dir / name;
         if (arquivo.criarNovo(path)) return path.string();

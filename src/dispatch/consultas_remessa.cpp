@@ -18,10 +18,17 @@ std::string ou(const std::string& x, const std::string& y) {
     return "CASE WHEN COALESCE(" + x + ", 0) <> 0 THEN " + x + " ELSE " + y + " END";
 }
 
-const std::string kPesoMedio = "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)";
+// The divisor of the unit quantity falls back only when a weight is null: an
+// average weight of 0 divides by zero and the statement fails, as on the
+// ERP's server.
+const std::string kPesoMedioOuNulo = "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)";
+
+// The unit weight of the item's weight falls back also past a 0: an average
+// weight of 0 must not make a unit item weigh nothing.
+std::string pesoUnitario() { return ou("I.PESO_MEDIO_ESTOQUE", ou("PR.PESO_LIQUIDO", "0")); }
 
 std::string quantidade(const db::Dialect& d, const std::string& expedido) {
-    std::string r = d.divide("I.QUANTIDADE", kPesoMedio);
+    std::string r = d.divide("I.QUANTIDADE", kPesoMedioOuNulo);
     return "(CASE WHEN " + expedido + " THEN " + ou("I.QUANTIDADE_EXPEDIDO", "I.QUANTIDADE") +
            " WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(I.QUANTIDADE, 1)" + " WHEN " + r + " < 1 THEN 1 ELSE " +
            r + " END)";
@@ -53,7 +60,7 @@ std::string regraQ2(const db::Dialect& d) { return quantidade(d, "I.EXPEDIDO = 1
 
 std::string regraW() {
     return "(CASE WHEN I.EXPEDIDO = 1 AND I.MODO_EMBARQUE <> 'B' THEN " + ou("I.QUANTIDADE_PESO", "I.QUANTIDADE") +
-           " WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * " + kPesoMedio +
+           " WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * (" + pesoUnitario() + ")" +
            " ELSE COALESCE(I.QUANTIDADE, 0) END)";
 }
 

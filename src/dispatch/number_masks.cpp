@@ -71,7 +71,13 @@ Decimal roundHalfUp(double value, int decimals) {
 
 std::string fm(double value, int decimals, const char* separator) {
     Decimal d = roundHalfUp(value, decimals);
-    return (d.negative ? "-" : "") + (d.integer == "0" ? std::string() : d.integer) + separator + d.fraction;
+    // Appended piece by piece: literal + string draws a false -Wrestrict
+    // from GCC 12 at -O3.
+    std::string out = d.negative ? "-" : "";
+    if (d.integer != "0") out += d.integer;
+    out += separator;
+    out += d.fraction;
+    return out;
 }
 
 } // namespace

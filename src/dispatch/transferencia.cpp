@@ -17,6 +17,10 @@ double numero(const db::DataSet& d, std::size_t row, const char* col) {
     return v.isNull() ? 0 : v.asDouble();
 }
 
+// The integration situation of a sent order. Copied from a string: assigning
+// the literal draws a false -Wrestrict from GCC 12 at -O3.
+const std::string kEnviado = "E";
+
 } // namespace
 
 TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t row) {
@@ -27,7 +31,7 @@ TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t ro
     p.peso = mascaraPesoRoteirizador(numero(d, row, "TOTAL_PESO"));
     p.volume = mascaraPesoRoteirizador(numero(d, row, "TOTAL_QTDE"));
     p.situacaoPedido = texto(d, row, "SITUACAO");
-    p.situacaoIntegracao = "E";
+    p.situacaoIntegracao = kEnviado;
     return p;
 }
 
@@ -35,7 +39,7 @@ TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& d, std::size_t row) {
     TPedidoRoadnet p;
     p.numeroPedido = completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
     p.situacaoPedido = texto(d, row, "SITUACAO");
-    p.situacaoIntegracao = "E";
+    p.situacaoIntegracao = kEnviado;
     return p;
 }
 

@@ -65,7 +65,7 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console
 bool TF_ConsultaClienteSefazMultiSelecao::algumPedidoPedeConsulta() const {
     const db::DataSet& d = pedidos_.data;
     if (!d.hasColumn("CONSULTA_SEFAZ") || !pedidos_.hasTick()) return false;
-    for (std::size_t r : pedidos_.visibleRows())
+    for (std::size_t r = 0; r < d.size(); ++r)
         if (pedeConsulta(d.at(r, "CONSULTA_SEFAZ")) && pedidos_.ticked(r)) return true;
     return false;
 }
@@ -84,12 +84,13 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
     window_.clearRows();
     window_.setProgressPosition(0);
     window_.setLabel("");
+    // Every row of the list, whatever the grid's filter shows: the dispatch
+    // sends every ticked order, hidden ones included, so each must be checked.
     db::DataSet& d = pedidos_.data;
-    const std::vector<std::size_t> rows = pedidos_.visibleRows();
-    if (rows.empty()) return;
-    window_.setProgressMaximum(static_cast<int>(rows.size()));
+    if (d.size() == 0) return;
+    window_.setProgressMaximum(static_cast<int>(d.size()));
     int position = 0;
-    for (std::size_t r : rows) {
+    for (std::size_t r = 0; r < d.size(); ++r) {
         d.moveTo(r);
         bloqueado = false;
         window_.setProgressPosition(++position);

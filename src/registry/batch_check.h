@@ -74,7 +74,8 @@ private:
 };
 
 // The check the dispatch of pending orders runs before it collects the
-// ticked orders: walks console.pedidos (rows as the grid shows them), shows
+// ticked orders: walks every row of console.pedidos (also the rows the grid's
+// filter hides, since the dispatch sends those too), shows
 // `window` only when a ticked order's category asks for the registry check,
 // writes occurrences, blocking history and PEDIDO.SITUACAO_SINTEGRA, and
 // unticks the blocked orders (in memory). Returns normally in every case;

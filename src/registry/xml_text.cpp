@@ -8,8 +8,12 @@
 namespace registry {
 
 std::string GetValueTag(std::string_view tag, std::string_view text) {
-    std::string open = "<" + std::string(tag) + ">";
-    std::string close = "</" + std::string(tag) + ">";
+    // Appended piece by piece: literal + string draws a false -Wrestrict
+    // from GCC 12 at -O3.
+    std::string open = "<";
+    open.append(tag).append(">");
+    std::string close = "</";
+    close.append(tag).append(">");
     auto start = text.find(open);
     auto end = text.find(close);
     if (start == std::string_view::npos || end == std::string_view::npos) return {};
@@ -138,7 +142,8 @@ std::string digitsOnly(std::string_view text) {
 
 std::string formatPostcode(std::string_view postcode) {
     std::string s(postcode);
-    if (s.size() > 5) s.insert(5, "-");
+    // A char: inserting "-" draws a false -Wrestrict from GCC 12 at -O3.
+    if (s.size() > 5) s.insert(5, 1, '-');
     return s;
 }
 

@@ -223,7 +223,8 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
             auto row = (*sql_)(sql::kFretePadrao).bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_))).open();
             freteModalidade_ = row.empty() ? std::string() : row.at(0, "FRETE_PADRAO").asString();
         }
-        if (freteModalidade_.empty()) freteModalidade_ = "0";
+        // Assigning the bare literal draws a false -Wrestrict from GCC 12 at -O3.
+        if (freteModalidade_.empty()) freteModalidade_ = std::string("0");
 
         retorno_ = db::ProximoValorSequencia(session_, sql::kSeqRetorno);
         importTime_ = db::DataHoraServidor(session_);

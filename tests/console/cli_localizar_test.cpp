@@ -45,6 +45,17 @@ protected:
         consoletest::Item half;
         half.quantidade = 2.5;
         erp.addItem(4, half);
+        // Two imports after the period of the order lists: one keeps its
+        // planner file (with a comma, quotes and line breaks), one has none.
+        const std::string arquivo = "1;\"ABC\",X\r\n2;DEF\r\n\xC9\r\n";
+        db::executeSql(*erp.session,
+                       "INSERT INTO NORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+                       "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO, ARQUIVO) VALUES (7, 1, '2026-12-20 09:00:00', "
+                       "'rotas.txt', 'F', :A)",
+                       {{"A", db::Value(db::Blob{arquivo})}});
+        db::executeSql(*erp.session,
+                       "INSERT INTO NORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+                       "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO) VALUES (8, 1, '2026-12-21 09:00:00', NULL, 'P')");
     }
     static void TearDownTestSuite() { delete dir; }
     static std::string banco() { return "--banco '" + dir->path().string() + "' --empresa 1 "; }
@@ -92,6 +103,23 @@ TEST_F(CliLocalizar, BadArgumentsExitWithTwo) {
 TEST_F(CliLocalizar, RoutedListMayPrintNothing) {
     auto r = run(banco() + "--de 01/12/2026 --ate 15/12/2026 --lista roteirizados");
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(CliLocalizar, RoutedListPrintsTheStoredFilesSizeInBytes) {
+    auto csv = run(banco() + "--de 16/12/2026 --ate 31/12/2026 --lista roteirizados");
+    ASSERT_EQ(csv.status, 0) << csv.out;
+    EXPECT_EQ(csv.out,
+              "CODIGO_EMPRESA,ID_RETORNO_ROTEIRIZADOR,DATA_IMPORTACAO,SITUACAODESC,SITUACAO,ARQUIVO,NOME_ARQUIVO,"
+              "INCONSISTENCIAS\n"
+              "1,7,2026-12-20T09:00:00,Finalizado,F,21,rotas.txt,\n"
+              "1,8,2026-12-21T09:00:00,Pendente,P,,,\n");
+
+    auto json = run(banco() + "--de 16/12/2026 --ate 31/12/2026 --lista roteirizados --formato json");
+    ASSERT_EQ(json.status, 0) << json.out;
+    auto rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["ARQUIVO"], 21);
+    EXPECT_TRUE(rows[1]["ARQUIVO"].is_null());
 }
 
 } // namespace

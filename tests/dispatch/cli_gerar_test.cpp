@@ -4,9 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "console/order_queries.h"
+#include "database/query.h"
+#include "database/session.h"
 #include "fixture.h"
+#include "support/fake_relay.h"
 
 namespace {
 
@@ -117,6 +123,79 @@ TEST(CliCargaInicial, GravaOsArquivosDaPagina) {
     EXPECT_FALSE(dispatch_test::linhas(pasta1 / "REMESSA_CLIENTE-15-12-2026.txt").empty());
     EXPECT_EQ(dispatch_test::arquivos(std::filesystem::path(banco) / "exportacao" / "2"),
               (std::vector<std::filesystem::path>{"REMESSA_PRODUTO-15-12-2026.txt"}));
+}
+
+// The registry check on the command line: `gerar` must read the relay
+// settings of the company it was given, so an inactive taxpayer's order is
+// held back as in the window.
+TEST(CliGerar, PedidoDeClienteInativoNoCadastroFicaRetido) {
+    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    auto banco = dispatch_test::pastaTemporaria("cli_banco_sefaz").string();
+    ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 300").status, 0);
+    const std::string kCnpjInativo = "11222333000181";
+    testsupport::FakeRelay relay;
+    relay.setAnswerFor(kCnpjInativo, testsupport::FakeRelay::fixtureAnswer("cad_111_inativo.xml"));
+
+    // Company 2 (Roadnet): its relay is the fake one, and of two pending
+    // orders of different customers the first asks for the check and
+    // belongs to a legal entity the relay reports inactive.
+    long long retido = 0, enviado = 0, clienteRetido = 0;
+    {
+        db::SessionOptions o;
+        o.dataFolder = banco;
+        auto s = db::Session::open(o);
+        auto lista = console::queries::abrirLista(
+            *s, console::queries::Lista::Pendentes,
+            {2, db::DateTime::fromParts(2026, 1, 1), db::DateTime::fromParts(2026, 12, 31)});
+        ASSERT_GE(lista.size(), 2u);
+        retido = lista.at(0, "SEQUENCIAL_PEDIDO").asInt();
+        clienteRetido = lista.at(0, "CODIGO_CLIENTE").asInt();
+        for (std::size_t r = 1; r < lista.size() && !enviado; ++r)
+            if (lista.at(r, "CODIGO_CLIENTE").asInt() != clienteRetido) enviado = lista.at(r, "SEQUENCIAL_PEDIDO").asInt();
+        ASSERT_NE(enviado, 0);
+        db::executeSql(*s, "UPDATE NORVA_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :P "
+                           "WHERE CODIGO_EMPRESA = 2",
+                       {{"P", relay.port()}});
+        db::executeSql(*s, "UPDATE NORVA_VEN.PEDIDO SET ID_CATEGORIA_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P",
+                       {{"P", retido}});
+        db::executeSql(*s, "UPDATE NORVA_FIN.CLIENTE SET TIPO_PESSOA = 'J', CGC = :G WHERE CODIGO_CLIENTE = :C",
+                       {{"G", kCnpjInativo}, {"C", clienteRetido}});
+    }
+
+    auto s = executar("gerar --banco " + banco + " --empresa 2 --de 01/01/2026 --ate 31/12/2026 --pedidos " +
+                      std::to_string(retido) + "," + std::to_string(enviado) + " --sim");
+    EXPECT_EQ(s.status, 1) << s.texto;
+    EXPECT_NE(s.texto.find("Aviso: Pedido(s) " + std::to_string(retido) + " retido(s)"), std::string::npos) << s.texto;
+    std::size_t consultas = 0;
+    for (const auto& r : relay.requests()) consultas += r.field("CNPJConsCad") == kCnpjInativo;
+    EXPECT_EQ(consultas, 1u);
+
+    db::SessionOptions o;
+    o.dataFolder = banco;
+    auto sessao = db::Session::open(o);
+    auto valor = [&](const std::string& sql, long long pedido) {
+        return db::selectAll(*sessao, sql, {{"P", pedido}}).at(0, 0);
+    };
+    const char* kSintegra = "SELECT SITUACAO_SINTEGRA FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P";
+    const char* kIntegracoes = "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :P";
+    EXPECT_EQ(valor(kSintegra, retido).asString(), "B");
+    EXPECT_EQ(valor(kIntegracoes, retido).asInt(), 0);
+    EXPECT_EQ(valor(kIntegracoes, enviado).asInt(), 1);
+
+    // Every file of the dispatch lists the order sent and not the one held.
+    const auto pasta = std::filesystem::path(banco) / "exportacao" / "2";
+    auto primeiros = [&](const std::string& arquivo) {
+        std::set<std::string> campos;
+        for (const auto& l : dispatch_test::linhas(pasta / arquivo)) campos.insert(l.substr(0, l.find(';')));
+        return campos;
+    };
+    EXPECT_EQ(primeiros("Pedido-15-12-2026.txt"), (std::set<std::string>{std::to_string(enviado)}));
+    EXPECT_TRUE(primeiros("Produto-15-12-2026.txt").count(std::to_string(enviado)));
+    EXPECT_FALSE(primeiros("Produto-15-12-2026.txt").count(std::to_string(retido)));
+    for (const auto& l : dispatch_test::linhas(pasta / "REMESSA_CLIENTE-15-12-2026.txt")) {
+        const auto codigo = l.substr(2, 15);
+        EXPECT_NE(codigo.substr(0, codigo.find(' ')), std::to_string(clienteRetido)) << l;
+    }
 }
 
 } // namespace

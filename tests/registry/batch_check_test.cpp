@@ -84,8 +84,6 @@ TEST_F(BatchCheck, NothingIsShownOrWrittenWithoutATickedOrderAskingForTheCheck) 
     relay.setFixture("cad_111_inativo.xml");
     add({1, 10, "11222333000181", "J", 0, true});   // category does not ask
     add({2, 11, "11222333000181", "J", 1, false});  // asks, but not ticked
-    add({3, 12, "11222333000181", "J", 1, true});   // asks and ticked, but hidden by the grid's filter
-    pedidos.filter = [](const db::DataSet& d, std::size_t r) { return d.at(r, "SEQUENCIAL_PEDIDO").asInt() != 3; };
     auto summary = run();
     EXPECT_FALSE(summary.shown);
     EXPECT_EQ(window.timesShown, 0);
@@ -93,6 +91,27 @@ TEST_F(BatchCheck, NothingIsShownOrWrittenWithoutATickedOrderAskingForTheCheck) 
     EXPECT_EQ(relay.requestCount(), 0u);
     EXPECT_EQ(erp.count("NORVA_FIN.OCORRENCIA_CLIENTE"), 0);
     EXPECT_EQ(erp.count("NORVA_VEN.PEDIDO WHERE SITUACAO_SINTEGRA IS NOT NULL"), 0);
+}
+
+TEST_F(BatchCheck, ATickedOrderHiddenByTheGridsFilterIsCheckedAndBlocked) {
+    // The dispatch sends every ticked order, shown or not: the check walks
+    // every row of the list, and the hidden order alone is enough to run it.
+    relay.setFixture("cad_111_inativo.xml");
+    add({301, 13, "11222333000181", "J", 1, false}); // shown, not ticked
+    add({302, 14, "11222333000181", "J", 1, true});  // ticked, hidden by the filter
+    add({303, 15, "11222333000181", "J", 0, true});  // shown, category does not ask
+    pedidos.filter = [](const db::DataSet& d, std::size_t r) { return d.at(r, "SEQUENCIAL_PEDIDO").asInt() != 302; };
+    ASSERT_EQ(pedidos.visibleRows().size(), 2u);
+    auto summary = run();
+
+    ASSERT_TRUE(summary.shown);
+    EXPECT_EQ(window.rows, (std::vector<ResultRow>{{302, "      14-JOAO VENDAS", "BLOQUEADO", "SIM", "Red"}}));
+    EXPECT_EQ(relay.requestCount(), 1u);
+    EXPECT_EQ(window.progressMaximum, 3);
+    EXPECT_EQ(window.progressPosition, 3);
+    EXPECT_EQ(sintegra(302), "B");
+    EXPECT_FALSE(ticked(1));
+    EXPECT_EQ(historicos().size(), 1u);
 }
 
 TEST_F(BatchCheck, EachOutcomeGivesItsRowAndItsRecords) {

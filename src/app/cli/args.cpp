@@ -82,13 +82,20 @@ void checkBancoFolder(const std::filesystem::path& folder) {
     }
 }
 
-std::unique_ptr<db::Session> openBanco(const Args& args, long long empresa) {
-    auto folder = bancoFolder(args);
-    checkBancoFolder(folder);
+std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura) {
+    const auto folder = bancoFolder(args);
     db::SessionOptions o;
     o.dataFolder = folder;
+    if (abertura == Abertura::Novo) {
+        o.createMissing = true;
+        return db::Session::open(o);
+    }
+    // Arguments first: a bad --empresa is refused before the database opens.
+    const long long empresa = args.requiredInt("empresa");
+    checkBancoFolder(folder);
     auto s = db::Session::open(o);
-    if (empresa > 0) s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
+    s->callProcedure("NORVA.SET_NLS_PARAMETERS", {});
+    s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
     return s;
 }
 

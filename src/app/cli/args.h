@@ -53,8 +53,15 @@ std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>&
 // exit 1 on it.
 void checkBancoFolder(const std::filesystem::path& folder);
 
-// Opens the ERP database of --banco (checked as above) with the company
-// context set, as the ERP client does at login.
-std::unique_ptr<db::Session> openBanco(const Args& args, long long empresa = 0);
+// What a command opens: the existing ERP database, or (criar-banco) a new
+// one in a folder that holds none.
+enum class Abertura { Existente, Novo };
+
+// The one way every command opens the ERP database of --banco (or
+// ROTEIRIZACAO_BANCO). An existing database is checked as above and gets the
+// session settings DBSync gives the window's connection: national-language
+// settings and --empresa (required) as the session's company, which the
+// company-bound settings (the registry relay's among them) are read for.
+std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura = Abertura::Existente);
 
 } // namespace cli

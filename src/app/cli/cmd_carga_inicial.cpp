@@ -93,7 +93,7 @@ int cmdCargaInicial(const Words& words) {
         ate = dataOpcao("ate", args.required("ate"));
     }
 
-    auto session = openBanco(args, empresa);
+    auto session = openBanco(args);
     db::Connection connection;
     connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));

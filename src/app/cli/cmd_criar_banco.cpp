@@ -1,6 +1,5 @@
 // criar-banco: creates the embedded ERP database with its demo data.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,10 +27,7 @@ bool holdsDatabase(const std::filesystem::path& dir) {
 
 int cmdCriarBanco(const Words& words) {
     Args args(words, {}, {"banco", "pedidos", "semente"});
-    std::string dir;
-    if (auto b = args.option("banco")) dir = *b;
-    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) dir = env;
-    if (dir.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
+    const std::string dir = bancoFolder(args).string();
     int orders = db::demo::kDefaultOrders;
     if (args.option("pedidos")) {
         const long long n = args.requiredInt("pedidos");
@@ -45,11 +41,8 @@ int cmdCriarBanco(const Words& words) {
         std::fprintf(stderr, "Erro: A pasta %s já contém um banco de dados ERP; nada foi alterado.\n", dir.c_str());
         return 1;
     }
-    db::SessionOptions options;
-    options.dataFolder = dir;
-    options.createMissing = true;
     try {
-        auto session = db::Session::open(options);
+        auto session = openBanco(args, Abertura::Novo);
         auto summary = db::demo::generate(*session, orders, seed);
         std::printf("Informação: Banco de dados ERP criado em %s: %lld empresas, %lld clientes, %lld produtos, "
                     "%lld veículos, %lld pedidos com %lld itens, %lld importações de rotas com %lld romaneios.\n",

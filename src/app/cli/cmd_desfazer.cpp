@@ -1,6 +1,5 @@
 // roteirizacao desfazer: undoes one route import as the routed-loads page's
 // "Excluir Rota" does, for the import named by --retorno.
-#include <cstdlib>
 #include <string>
 
 #include "args.h"
@@ -25,16 +24,10 @@ public:
 
 int cmdDesfazer(const Words& words) {
     Args args(words, {"sim"}, {"banco", "empresa", "retorno"});
-    std::string banco;
-    if (auto b = args.option("banco")) banco = *b;
-    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
-    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
     const long long empresa = args.requiredInt("empresa");
     const long long idRetorno = args.requiredInt("retorno");
 
-    db::SessionOptions options;
-    options.dataFolder = banco;
-    auto session = db::Session::open(options);
+    auto session = openBanco(args);
     db::Connection connection;
     connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));

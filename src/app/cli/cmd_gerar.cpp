@@ -1,7 +1,6 @@
 // roteirizacao gerar: ticks orders in the pending (or sent) list of a period
 // and runs "&Gerar" as the console does, registry check included.
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,10 +26,6 @@ std::vector<long long> numeros(const std::string& text) { return numerosOpcao("p
 
 int cmdGerar(const Words& words) {
     Args args(words, {"todos", "enviados", "sim"}, {"banco", "empresa", "de", "ate", "pedidos"});
-    std::string banco;
-    if (auto b = args.option("banco")) banco = *b;
-    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
-    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
     long long empresa = args.requiredInt("empresa");
     db::DateTime de = data("de", args.required("de"));
     db::DateTime ate = data("ate", args.required("ate"));
@@ -40,9 +35,7 @@ int cmdGerar(const Words& words) {
     std::vector<long long> escolhidos;
     if (pedidos) escolhidos = numeros(*pedidos);
 
-    db::SessionOptions options;
-    options.dataFolder = banco;
-    auto session = db::Session::open(options);
+    auto session = openBanco(args);
     db::Connection connection;
     connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
@@ -76,9 +69,24 @@ int cmdGerar(const Words& words) {
     dispatch::DependenciasGerar deps;
     // The registry check as the console runs it; its window's rows go to stdout.
     registry::TextResultWindow janela(stdout);
-    deps.verificarCadastro = [&janela](console::Console& c) { registry::verificarClientesSelecionados(c, janela); };
+    registry::BatchSummary verificacao;
+    deps.verificarCadastro = [&janela, &verificacao](console::Console& c) {
+        verificacao = registry::verificarClientesSelecionados(c, janela);
+    };
     auto resultado = dispatch::B_GerarClick(console, deps);
     std::fflush(stdout);
+    // A script asked for these orders: one the check held back is a refusal
+    // it must see, also when the others were sent.
+    std::string retidos;
+    for (const auto& linha : verificacao.rows)
+        if (linha.situacao == registry::kBloqueado)
+            retidos += (retidos.empty() ? "" : ", ") + std::to_string(linha.pedido);
+    if (!retidos.empty()) {
+        dialogs.warning("Pedido(s) " + retidos +
+                        " retido(s): cliente inativo na consulta ao cadastro da SEFAZ; não enviado(s) ao "
+                        "roteirizador.");
+        return 1;
+    }
     return resultado == dispatch::ResultadoGerar::Concluido ? 0 : 1;
 }
 

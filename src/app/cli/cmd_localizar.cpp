@@ -1,7 +1,7 @@
 // roteirizacao localizar: opens one of the console's lists as "&Localizar"
 // does and prints every column of it, as CSV (default) or JSON.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -51,7 +51,12 @@ std::string csvField(const std::string& s) {
 void printCsv(const db::DataSet& data) {
     std::string out;
     const auto& cols = data.columns();
-    for (std::size_t c = 0; c < cols.size(); ++c) out += (c ? "," : "") + csvField(cols[c]);
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+        // Appended piece by piece: literal + string draws a false -Wrestrict
+        // from GCC 12 at -O3.
+        if (c) out += ',';
+        out += csvField(cols[c]);
+    }
     out += "\n";
     for (std::size_t r = 0; r < data.size(); ++r) {
         const auto& row = data.row(r);
@@ -82,14 +87,24 @@ void printJson(const db::DataSet& data) {
     std::cout << rows.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// The routed list's ARQUIVO holds the whole stored planner file: a terminal
+// or a CSV gets its size in bytes instead (empty when no file is stored).
+db::DataSet comTamanhoDoArquivo(db::DataSet data) {
+    const int coluna = data.columnIndex("ARQUIVO");
+    if (coluna < 0) return data;
+    for (std::size_t r = 0; r < data.size(); ++r) {
+        const db::Value& v = data.at(r, coluna);
+        if (v.isNull()) continue;
+        const std::size_t bytes = v.isBlob() ? v.asBlob().bytes.size() : v.asString().size();
+        data.set(r, coluna, db::Value(static_cast<std::int64_t>(bytes)));
+    }
+    return data;
+}
+
 } // namespace
 
 int cmdLocalizar(const Words& words) {
     Args args(words, {}, {"banco", "empresa", "de", "ate", "lista", "formato"});
-    std::string banco;
-    if (auto b = args.option("banco")) banco = *b;
-    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
-    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
     long long empresa = args.requiredInt("empresa");
     db::DateTime de = parseDate("de", args.required("de"));
     db::DateTime ate = parseDate("ate", args.required("ate"));
@@ -104,9 +119,7 @@ int cmdLocalizar(const Words& words) {
     else if (lista == "roteirizados") page = console::OrderPage::Roteirizados;
     else throw UsageError("--lista must be pendentes, inconsistentes, enviados or roteirizados");
 
-    db::SessionOptions options;
-    options.dataFolder = banco;
-    auto session = db::Session::open(options);
+    auto session = openBanco(args);
     db::Connection connection;
     connection.adopt(session.get());
 
@@ -119,10 +132,13 @@ int cmdLocalizar(const Words& words) {
     console.orderPage = page;
 
     const db::DataSet* data = nullptr;
+    db::DataSet roteirizados;
     if (page == console::OrderPage::Roteirizados) {
         if (console.hooks.atualizarRoteirizados) console.hooks.atualizarRoteirizados();
         if (console.hooks.roteirizados) data = console.hooks.roteirizados();
         if (!data) return 0;
+        roteirizados = comTamanhoDoArquivo(*data);
+        data = &roteirizados;
     } else {
         console.reabrir(page);
         data = &console.lista(page).data;

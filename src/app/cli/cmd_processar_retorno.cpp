@@ -2,7 +2,6 @@
 // planner layout with the file given on the command line. The orders the
 // import could not place are printed as the import window lists them.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -51,16 +50,10 @@ void printInconsistencies(const returns::ReturnFlowOutcome& outcome) {
 
 int cmdProcessarRetorno(const Words& words) {
     Args args(words, {"sim"}, {"banco", "empresa", "arquivo"});
-    std::string banco;
-    if (auto b = args.option("banco")) banco = *b;
-    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) banco = env;
-    if (banco.empty()) throw UsageError("--banco is required (or set ROTEIRIZACAO_BANCO)");
     const long long empresa = args.requiredInt("empresa");
     const std::string arquivo = args.required("arquivo");
 
-    db::SessionOptions options;
-    options.dataFolder = banco;
-    auto session = db::Session::open(options);
+    auto session = openBanco(args);
     auto terminal = ui::TerminalDialogs::standard(args.flag("sim"));
     terminal.presetFile(arquivo);
     LineBreakingDialogs dialogs(terminal);

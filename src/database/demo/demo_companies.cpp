@@ -148,7 +148,7 @@ void loadCompanies(Context& c) {
         // The company's own supplier registration, under its own tax number
         // (the last branch has none, so its toll expenses report it).
         const std::int64_t entityId = 900 + co.code;
-        entity.row({entityId, co.name, cnpj, "41", "3" + c.rng.digits(3) + "-" + c.rng.digits(4)});
+        entity.row({entityId, co.name, cnpj, "41", c.rng.telefone('3', 3)});
         if (co.code != 6) supplier.row({co.code, entityId, co.name});
         relay.row({co.code, "127.0.0.1", 18090, "NORVA", "edoc.norva", "demo-edoc"});
         std::error_code ec;

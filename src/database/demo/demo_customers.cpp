@@ -78,7 +78,7 @@ void loadCustomers(Context& c, int orders) {
         const std::int64_t entityId = 10000 + code;
         const std::string ddd = city.ibge ? std::string(city.uf) == "SP" ? "11" : "41" : "";
         entity.row({entityId, name, doc, ddd.empty() ? Value() : Value(ddd),
-                    r.chance(0.95) ? Value("3" + r.digits(3) + "-" + r.digits(4)) : Value(), Value()});
+                    r.chance(0.95) ? Value(r.telefone('3', 3)) : Value(), Value()});
         const double lat = city.lat + r.real(-0.06, 0.06), lon = city.lon + r.real(-0.06, 0.06);
         const bool hasCoordinates = r.chance(0.9);
         const std::string cep = city.cep ? std::string(city.cep) + "-" + r.digits(3) : "";

@@ -40,7 +40,7 @@ void loadFleet(Context& c) {
         // Carriers are registered under the owner's tax number; the
         // independent driver (owner 4) is not a carrier.
         if (id != 4) {
-            entity.row({700 + id, o, doc, "41", "3" + r.digits(3) + "-" + r.digits(4)});
+            entity.row({700 + id, o, doc, "41", r.telefone('3', 3)});
             carrier.row({id, 700 + id, o, doc});
         }
         ++id;
@@ -73,7 +73,7 @@ void loadFleet(Context& c) {
         vehicle.row({code, r.chance(0.3) ? Value("Caminhão " + std::to_string(v + 1) + " - " + plate) : Value(), plate,
                      r.pick(std::vector<std::string>(std::begin(ufs), std::end(ufs))), r.between(1, 7),
                      r.between(1, 5), r.between(1, 5), fleetType, code, active ? "A" : "I", capacity[fleetType],
-                     volume[fleetType], r.between(2500, 9000), "0" + std::to_string(r.between(0, 5)), patrimony,
+                     volume[fleetType], r.between(2500, 9000), std::string{'0', static_cast<char>('0' + r.between(0, 5))}, patrimony,
                      r.between(2008, 2025)});
         if (active) c.activeVehicles.push_back({code, plate});
         ++c.summary.vehicles;
@@ -85,7 +85,7 @@ void loadFleet(Context& c) {
                             "Nilson Brandão",         "Ademir Gonçalves",     "Jéferson Paz",      "Osvaldo Tomé"};
     id = 1;
     for (const char* p : people) {
-        entity.row({800 + id, p, makeCpf(r), "41", "9" + r.digits(4) + "-" + r.digits(4)});
+        entity.row({800 + id, p, makeCpf(r), "41", r.telefone('9', 4)});
         employee.row({id, p, 800 + id, 1 + (id % 6), id <= 8 ? "Motorista" : "Ajudante de entrega"});
         ++id;
     }

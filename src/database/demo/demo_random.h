@@ -45,6 +45,16 @@ public:
         for (int i = 0; i < n; ++i) s += static_cast<char>('0' + next() % 10);
         return s;
     }
+    // A telephone number: the first digit, n more, "-" and four more. Built
+    // by appending: `"3" + digits(3) + …` sends GCC 12 at -O3 into a false
+    // -Wrestrict report.
+    std::string telefone(char primeiro, int n) {
+        std::string s(1, primeiro);
+        s += digits(n);
+        s += '-';
+        s += digits(4);
+        return s;
+    }
 
 private:
     std::uint64_t state_;
