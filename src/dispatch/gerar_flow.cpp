@@ -51,12 +51,13 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
     const bool roadnet = !enviados && layout == kLayoutRoadnet;
     console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
 
-    // The grid as it shows, filter applied: a ticked row hidden by the
-    // filter is sent (key list 1 holds it) but not recorded.
+    // Every ticked row, also one the grid's filter hides: key list 1 holds
+    // it, so its lines go into the files, and an order the planner receives
+    // must be recorded as sent, or it stays pending and is sent again.
     std::vector<PedidoIntegracao> pedidos;
     if (lista.isOpen) {
         int col = lista.data.columnIndex("SELECIONADO");
-        for (std::size_t row : lista.visibleRows()) {
+        for (std::size_t row = 0; row < lista.data.size(); ++row) {
             if (!marcado(lista.data, col, row)) continue;
             pedidos.push_back(roadnet ? paraIntegracao(criarPedidoRoadnet(lista.data, row))
                                       : paraIntegracao(criarPedidoRoteirizador(lista.data, row)));

@@ -148,24 +148,26 @@ TEST_F(GerarFlow, RespostaNaoNaoFazNada) {
     EXPECT_EQ(integracao().size(), 0u);
 }
 
-TEST_F(GerarFlow, PedidoEscondidoPeloFiltroVaiNosArquivosSemRegistro) {
+// A ticked order that the grid's filter hides still goes into the files
+// (key list 1 holds it), so it is recorded as sent like the others.
+TEST_F(GerarFlow, PedidoEscondidoPeloFiltroVaiNosArquivosERegistrado) {
     marcar(console->pedidos, {10, 12});
     console->pedidos.setColumnFilter("RAZAO_SOCIAL", "BAR");
     EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
     EXPECT_EQ(linhas(pasta / "REMESSA_PEDIDO-15-12-2026.txt").size(), 2u);
     auto rows = integracao();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows.at(0, "SEQUENCIAL_PEDIDO").asInt(), 12);
-    EXPECT_EQ(pendentes(), (std::vector<long long>{10, 11}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(pendentes(), (std::vector<long long>{11}));
 }
 
-TEST_F(GerarFlow, TodosEscondidosPeloFiltroNaoGravaNadaNemAvisa) {
+TEST_F(GerarFlow, TodosEscondidosPeloFiltroSaoEnviadosERegistrados) {
     marcar(console->pedidos, {10});
     console->pedidos.setColumnFilter("RAZAO_SOCIAL", "BAR");
     EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
-    EXPECT_TRUE(arquivos(pasta).empty());
-    EXPECT_EQ(integracao().size(), 0u);
-    EXPECT_EQ(dialogs.texts(Kind::Error).size(), 0u);
+    EXPECT_EQ(linhas(pasta / "REMESSA_PEDIDO-15-12-2026.txt").size(), 1u);
+    auto rows = integracao();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.at(0, "SEQUENCIAL_PEDIDO").asInt(), 10);
 }
 
 TEST_F(GerarFlow, RemessaRepetidaDosEnviadosAtualizaOMesmoRegistro) {
