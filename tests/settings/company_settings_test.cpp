@@ -20,10 +20,10 @@ TEST_F(CompanySettingsTest, ReadsEveryColumnTyped) {
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, CAMINHO_GRAVACAO_ARQUIVO_EXP,
   ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO, LAYOUT_INTEGRACAO, UTILIZA_MONITORAMENTO_VIAGEM,
   ID_TIPO_DESPESA_PEDAGIO, FRETE_PADRAO, ROTEIRIZACAO_CROSSDOCKING, ATUALIZAR_COORDENADAS_CLIENTE,
-  ID_CATEGORIA_VIAGEM, URL_WS_VISILOG, CONTA_WS_VISILOG, LOCAL_WS_VISILOG, USUARIO_WS_VISILOG, SENHA_WS_VISILOG,
+  ID_CATEGORIA_VIAGEM, URL_WS_VISILOG, NAMESPACE_WS_VISILOG, CONTA_WS_VISILOG, LOCAL_WS_VISILOG, USUARIO_WS_VISILOG, SENHA_WS_VISILOG,
   ID_API_CARGA_PATHFIND, ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO, ID_API_RAVEX, ID_EMPRESA_RAVEX,
   ID_EMBARCADOR_RAVEX)
-VALUES (7, 2, '/dados/exp', 'L', 'E', 'T ', 1, 12, '1', 1, 1, 4, 'http://127.0.0.1:1', 123, '001', 'ws', 'segredo',
+VALUES (7, 2, '/dados/exp', 'L', 'E', 'T ', 1, 12, '1', 1, 1, 4, 'http://127.0.0.1:1', 'http://rotas.example/', 123, '001', 'ws', 'segredo',
   1, 2, 'PGR-01', 3, '517', '88');
 )SQL");
     auto p = settings::readCompanySettings(*s, 7);
@@ -40,6 +40,7 @@ VALUES (7, 2, '/dados/exp', 'L', 'E', 'T ', 1, 12, '1', 1, 1, 4, 'http://127.0.0
     EXPECT_TRUE(p.atualizarCoordenadasCliente);
     EXPECT_EQ(p.idCategoriaViagem, 4);
     EXPECT_EQ(p.visilog.url, "http://127.0.0.1:1");
+    EXPECT_EQ(p.visilog.namespaceWs, "http://rotas.example/");
     EXPECT_EQ(p.visilog.conta, 123);
     EXPECT_EQ(p.visilog.local, "001");
     EXPECT_EQ(p.visilog.usuario, "ws");
