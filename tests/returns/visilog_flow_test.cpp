@@ -4,6 +4,8 @@
 // caller with nothing written.
 #include <gtest/gtest.h>
 
+#include "console/console.h"
+#include "database/connection.h"
 #include "fake_visilog.h"
 #include "net/soap_client.h"
 #include "return_db.h"
@@ -126,6 +128,25 @@ TEST_F(VisilogFlowTest, AServiceFaultReachesTheCallerWithNothingWritten) {
     EXPECT_TRUE(windows.empty());
     EXPECT_EQ(refreshed, 0);
     EXPECT_TRUE(shown(Kind::Error).empty());
+}
+
+TEST_F(VisilogFlowTest, TheConsoleButtonSendsThePeriodItShows) {
+    fake.answerRoutes(kClean);
+    db::Connection connection;
+    connection.adopt(s.get());
+    console::Console c(connection, dialogs, progress);
+    c.selecionarEmpresa(1);
+    c.dataInicial = db::DateTime::fromParts(2026, 11, 2);
+    c.dataFinal = db::DateTime::fromParts(2026, 12, 15, 10, 30);
+    int refreshedHere = 0;
+    c.hooks.atualizarRoteirizados = [&] { ++refreshedHere; };
+    c.processarRetorno();
+    connection.releaseHandle();
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].argument("dateI"), "02/11/2026");
+    EXPECT_EQ(fake.calls()[0].argument("dateF"), "15/12/2026");
+    EXPECT_TRUE(dialogs.showed(kMsgImportSucceeded));
+    EXPECT_EQ(refreshedHere, 1);
 }
 
 } // namespace
