@@ -53,6 +53,29 @@ std::string faultText(const pugi::xml_node& fault) {
     return {};
 }
 
+// The Body of a SOAP envelope, or an error text.
+struct ParsedAnswer {
+    pugi::xml_document doc;
+    pugi::xml_node body;
+    std::string problem;
+};
+
+void parseAnswer(const std::string& answer, ParsedAnswer& out) {
+    const auto parsed = out.doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        out.problem = "A resposta do serviço web não é um XML válido (" + std::string(parsed.description()) +
+                      ", posição " + std::to_string(parsed.offset) + ").";
+        return;
+    }
+    const auto envelope = out.doc.document_element();
+    if (localName(envelope) == "Envelope") out.body = childNamed(envelope, "Body");
+    if (!out.body) out.problem = "A resposta do serviço web não é um envelope SOAP.";
+}
+
+[[noreturn]] void raiseFault(const pugi::xml_node& fault, const SoapCall& call) {
+    throw SoapError("O serviço web respondeu com erro: " + maskSecrets(faultText(fault), call.secrets));
+}
+
 } // namespace
 
 std::string maskSecrets(std::string text, const std::vector<std::string>& secrets) {
@@ -86,33 +109,6 @@ std::string soapEnvelope(const SoapCall& call) {
     doc.save(out, "", pugi::format_raw | pugi::format_no_empty_element_tags, pugi::encoding_utf8);
     return out.str();
 }
-
-namespace {
-
-// The Body of a SOAP envelope, or an error text.
-struct ParsedAnswer {
-    pugi::xml_document doc;
-    pugi::xml_node body;
-    std::string problem;
-};
-
-void parseAnswer(const std::string& answer, ParsedAnswer& out) {
-    const auto parsed = out.doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-        out.problem = "A resposta do serviço web não é um XML válido (" + std::string(parsed.description()) +
-                      ", posição " + std::to_string(parsed.offset) + ").";
-        return;
-    }
-    const auto envelope = out.doc.document_element();
-    if (localName(envelope) == "Envelope") out.body = childNamed(envelope, "Body");
-    if (!out.body) out.problem = "A resposta do serviço web não é um envelope SOAP.";
-}
-
-[[noreturn]] void raiseFault(const pugi::xml_node& fault, const SoapCall& call) {
-    throw SoapError("O serviço web respondeu com erro: " + maskSecrets(faultText(fault), call.secrets));
-}
-
-} // namespace
 
 std::string soapResult(const std::string& answer, const SoapCall& call) {
     ParsedAnswer parsed;
