@@ -77,6 +77,12 @@ TEST(VisilogAnswer, MalformedRoutesAndStopsNameWhatIsWrong) {
     }
 }
 
+TEST(VisilogAnswer, DeeplyNestedAnswerIsRefusedWithoutExhaustingTheStack) {
+    const std::size_t depth = 500000;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    EXPECT_THROW(parseVisilogRoutes(nested), VisilogAnswerMalformed);
+}
+
 TEST(VisilogAnswer, PlatesAndRouteCodesMayComeAsNumbersOrNull) {
     const auto routes = parseVisilogRoutes(R"([{"ROT_PLACA":1234,"ROT_CODROTA":null,"ROT_LISTPED":null}])");
     ASSERT_EQ(routes.size(), 1u);
