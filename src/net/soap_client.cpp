@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
 
-// Local part of a qualified element name ("soap:Body" -> "Body").
+// Name of an element without its prefix ("soap:Body" -> "Body").
 std::string_view localName(const pugi::xml_node& node) {
     std::string_view name = node.name();
     const auto colon = name.find(':');

@@ -40,7 +40,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The JSON part of the answer.
+// The answer from where its JSON begins.
 std::string_view visilogJson(std::string_view answer);
 
 std::vector<VisilogRoute> parseVisilogRoutes(std::string_view answer);

@@ -161,7 +161,7 @@ TEST_F(VisilogImportTest, BadAnswersFailAndLeaveNothingWritten) {
     const std::string good = route("ABC1234", "17", {stop(101, 1)});
     struct Case {
         std::string json;
-        std::string reason; // part of the error text
+        std::string reason; // found in the error text
     };
     const Case cases[] = {
         {"", "não pôde ser lida"},

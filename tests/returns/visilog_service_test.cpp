@@ -92,7 +92,7 @@ TEST(VisilogService, FailuresAreRaisedWithTheirTextAndNeverThePassword) {
     struct Case {
         const char* name;
         ScriptedAnswer answer;
-        const char* expected; // part of the error text
+        const char* expected; // found in the error text
     };
     const std::string echo = std::string("Conta inválida: ") + kSenha + " / " + "s3nh@\\\"Secreta";
     const Case cases[] = {
