@@ -73,8 +73,11 @@ TEST_F(VisilogFlowTest, AnEmptyListEndsWithTheWarningAndNoReturnRecord) {
 }
 
 TEST_F(VisilogFlowTest, AnyOtherAnswerGoesToTheReader) {
-    // An empty list written with blanks is imported as an empty import.
-    for (const std::string& answer : {std::string("T|") + kClean, std::string("[ ]")}) {
+    // An empty list written with blanks is imported as an empty import; an
+    // unknown plate is stored but is no inconsistency of the count.
+    const std::string unknownPlate = R"([{"ROT_PLACA":"ZZZ9999","ROT_LISTPED":[)"
+                                     R"({"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":7}]}])";
+    for (const std::string& answer : {std::string("T|") + kClean, std::string("[ ]"), unknownPlate}) {
         SCOPED_TRACE(answer);
         dialogs.shown.clear();
         s->executeScript("UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 101");
@@ -85,7 +88,9 @@ TEST_F(VisilogFlowTest, AnyOtherAnswerGoesToTheReader) {
         EXPECT_EQ(shown(Kind::Information), std::vector<std::string>{kMsgImportSucceeded});
         EXPECT_TRUE(windows.empty());
     }
-    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(refreshed, 3);
+    EXPECT_EQ(text("SELECT DESCRICAO_INCONSISTENCIA FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
+              kMsgVehicleUnknown);
 }
 
 TEST_F(VisilogFlowTest, InconsistenciesOpenTheImportWindowOverTheCommittedImport) {
