@@ -3,6 +3,9 @@
 #include "database/query.h"
 #include "returns/pathfind_import.h"
 #include "returns/roadnet_import.h"
+#include "returns/visilog_import.h"
+#include "returns/visilog_service.h"
+#include "settings/company_settings.h"
 
 namespace returns {
 namespace {
@@ -21,6 +24,46 @@ db::Value tollType(const ReturnFlowContext& console) {
 
 bool equalsNumber(const db::Value& v, double n) { return !v.isNull() && v.tryDouble() == n; }
 
+// Steps 5 and 6 after a reader ran.
+ReturnFlowOutcome finishImport(ReturnFlowOutcome outcome, const ReturnImport& reader, const ReturnFlowUi& ui) {
+    outcome.readerRan = true;
+    outcome.caption = reader.caption();
+    outcome.inconsistencias = reader.inconsistencias();
+    if (outcome.result == kImportRefused && ui.showInconsistencies) ui.showInconsistencies(reader);
+    if (ui.refreshRoutedLoads) ui.refreshRoutedLoads();
+    return outcome;
+}
+
+// Layout 2: the routes of the console's period from the planner's web
+// service. An error of the call itself is not handled here: it reaches the
+// error dialog with nothing written.
+ReturnFlowOutcome visilogReturn(const ReturnFlowContext& console, const ReturnFlowUi& ui) {
+    const settings::CompanySettings company = settings::readCompanySettings(console.session, console.empresa);
+    VisilogImport reader(console.session, console.dialogs, console.progress, console.empresa, company.fretePadrao);
+
+    std::string answer;
+    {
+        struct ProgressPanel {
+            ui::Progress& p;
+            ~ProgressPanel() { p.setVisible(false); }
+        } panel{console.progress};
+        console.progress.setText("Buscando rotas no Visilog");
+        console.progress.setRange(0);
+        console.progress.setVisible(true);
+        console.progress.processEvents();
+        net::CurlHttpClient curl;
+        answer = buscarRotasVisilog(console.http ? *console.http : curl, company.visilog,
+                                    VisilogFetch{console.dataInicial, console.dataFinal});
+    }
+    if (answer == "[]") {
+        console.dialogs.warning(kMsgNoActiveRoutes);
+        return {};
+    }
+    ReturnFlowOutcome outcome;
+    outcome.result = reader.processaRetorno(answer);
+    return finishImport(std::move(outcome), reader, ui);
+}
+
 } // namespace
 
 db::DataSet parametrosEmpresa(db::Session& session, std::int64_t empresa) {
@@ -29,9 +72,11 @@ db::DataSet parametrosEmpresa(db::Session& session, std::int64_t empresa) {
 }
 
 ReturnFlowOutcome B_ProcessarRetornoClick(console::Console& console, const ReturnFlowUi& ui) {
-    return B_ProcessarRetornoClick(ReturnFlowContext{console.session(), console.dialogs(), console.progress(),
-                                                     console.empresa(), console.parametros()},
-                                   ui);
+    ReturnFlowContext context{console.session(), console.dialogs(), console.progress(), console.empresa(),
+                              console.parametros()};
+    context.dataInicial = console.dataInicial.toBrazilianDate();
+    context.dataFinal = console.dataFinal.toBrazilianDate();
+    return B_ProcessarRetornoClick(context, ui);
 }
 
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, const ReturnFlowUi& ui) {
@@ -49,10 +94,7 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
         return outcome;
     }
 
-    if (layout == 2) {
-        dialogs.information(kMsgVisilogUnavailable);
-        return outcome;
-    }
+    if (layout == 2) return visilogReturn(console, ui);
     if (layout == 4) {
         dialogs.information(kMsgRavexUnavailable);
         return outcome;
@@ -84,13 +126,7 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
         outcome.result = roadnet->processaRetorno(*path, empresa);
         reader = std::move(roadnet);
     }
-    outcome.readerRan = true;
-    outcome.caption = reader->caption();
-    outcome.inconsistencias = reader->inconsistencias();
-
-    if (outcome.result == kImportRefused && ui.showInconsistencies) ui.showInconsistencies(*reader);
-    if (ui.refreshRoutedLoads) ui.refreshRoutedLoads();
-    return outcome;
+    return finishImport(std::move(outcome), *reader, ui);
 }
 
 } // namespace returns

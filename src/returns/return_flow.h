@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "database/dataset.h"
 #include "database/session.h"
+#include "net/http_client.h"
 #include "ui/dialogs.h"
 
 namespace returns {
@@ -20,8 +21,7 @@ class ReturnImport;
 inline constexpr const char* kMsgConfirmReturn = "Deseja Confirmar o Processo de Retorno?";
 inline constexpr const char* kMsgSelectCompany = "Atenção! Selecione a empresa que deseja fazer a importação.";
 inline constexpr const char* kReturnFileFilter = "Arquivos de Texto (*.txt)|*.TXT";
-inline constexpr const char* kMsgVisilogUnavailable =
-    "A importação do retorno do Visilog (layout 2) não está disponível nesta versão.";
+inline constexpr const char* kMsgNoActiveRoutes = "Não foi Encontrada rotas Ativas nesse Período!";
 inline constexpr const char* kMsgRavexUnavailable =
     "A importação do retorno do Ravex (layout 4) não está disponível nesta versão.";
 
@@ -52,6 +52,11 @@ struct ReturnFlowContext {
     ui::Progress& progress;
     std::int64_t empresa = 0;
     const db::DataSet& parametros;
+    // Visilog: the route service's HTTP client (none: the libcurl client)
+    // and the console's period fields as displayed ("dd/mm/yyyy").
+    net::HttpClient* http = nullptr;
+    std::string dataInicial = {};
+    std::string dataFinal = {};
 };
 
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& context, const ReturnFlowUi& ui);

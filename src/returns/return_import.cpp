@@ -121,7 +121,9 @@ bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmp
 }
 
 std::int64_t ReturnImport::codigoVeiculo(const std::string& placa, std::int64_t, std::int64_t romaneio) {
-    const char* text = plateRule_ == PlateRule::HyphenAsBlank ? sql::kVeiculoPathFind : sql::kVeiculoRoadnet;
+    const char* text = plateRule_ == PlateRule::HyphenAsBlank ? sql::kVeiculoPathFind
+                       : plateRule_ == PlateRule::NoHyphensNorBlanks ? sql::kVeiculoRoadnet
+                                                                     : sql::kVeiculoVisilog;
     auto rows = (*sql_)(text).bind("PLACA", db::Value(placa)).open();
     if (!rows.empty() && !rows.at(0, "CODIGO_EQUIPAMENTO").isNull()) return rows.at(0, "CODIGO_EQUIPAMENTO").asInt();
     recordInconsistency(romaneio, db::Value(0), kMsgVehicleUnknown, placa);

@@ -37,6 +37,7 @@ inline constexpr const char* kMsgVehicleUnknown = "Veículo não cadastrado.";
 enum class PlateRule {
     HyphenAsBlank,        // PathFind: trimmed, each "-" read as a blank
     NoHyphensNorBlanks,   // Roadnet: trimmed, "-" and blanks removed
+    NoHyphensNorBlanksUntrimmed, // Visilog: "-" and blanks removed, no trim
 };
 
 // A number read from a file as the database should receive it: whole
@@ -60,7 +61,7 @@ public:
     // SEQUENCIAL_PEDIDO, PLACA, DESCRICAO_INCONSISTENCIA (first 250
     // characters), SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA_IMPORTACAO.
     const std::string& caption() const { return caption_; }
-    const db::DataSet& inconsistencias() const { return grid_; }
+    virtual const db::DataSet& inconsistencias() const { return grid_; }
     int inconsistencyCount() const { return count_; }
 
     // Shared checks; each records its inconsistency when it fires.
@@ -80,8 +81,8 @@ public:
     void AjustaOrdemPedidos();
 
     // Lists one inconsistency of the running import (grid and key 1).
-    void recordInconsistency(std::int64_t romaneio, const db::Value& pedido, const std::string& mensagem,
-                             const std::string& placa);
+    virtual void recordInconsistency(std::int64_t romaneio, const db::Value& pedido, const std::string& mensagem,
+                                     const std::string& placa);
     void addInconsistency() { ++count_; }
 
 protected:

@@ -38,6 +38,10 @@ inline constexpr const char* kVeiculoRoadnet =
     "SELECT E.CODIGO_EQUIPAMENTO FROM NORVA_FRO.EQUIPAMENTO E WHERE E.ATIVO_INATIVO = 'A' "
     "AND REPLACE(REPLACE(TRIM(E.NUMERO_PLACA), '-', ''), ' ', '') = REPLACE(REPLACE(TRIM(:PLACA), '-', ''), ' ', '') "
     "ORDER BY E.CODIGO_EQUIPAMENTO";
+inline constexpr const char* kVeiculoVisilog =
+    "SELECT E.CODIGO_EQUIPAMENTO FROM NORVA_FRO.EQUIPAMENTO E WHERE E.ATIVO_INATIVO = 'A' "
+    "AND REPLACE(REPLACE(E.NUMERO_PLACA, '-', ''), ' ', '') = REPLACE(REPLACE(:PLACA, '-', ''), ' ', '') "
+    "ORDER BY E.CODIGO_EQUIPAMENTO";
 
 inline constexpr const char* kFretePadrao =
     "SELECT FRETE_PADRAO FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";

@@ -73,7 +73,7 @@ TEST_F(ReturnFlowTest, LayoutsWithoutReturnAndCompanyZeroEndBeforeTheFileDialog)
         {"NULL", 1, {}, 0},
         {"7", 1, {}, 0},
         {"3", 0, {kMsgSelectCompany}, 1},
-        {"2", 1, {kMsgVisilogUnavailable}, 0},
+        {"2", 0, {kMsgSelectCompany}, 1},
         {"4", 1, {kMsgRavexUnavailable}, 0},
     };
     for (const auto& c : cases) {

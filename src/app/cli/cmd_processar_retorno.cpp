@@ -1,13 +1,19 @@
 // roteirizacao processar-retorno: "&Processar Retorno" for the company's
-// planner layout with the file given on the command line. The orders the
-// import could not place are printed as the import window lists them.
+// planner layout, with the file given on the command line (PathFind,
+// Roadnet) or, without --arquivo, with the routes the Visilog service holds
+// for the period --de … --ate … (the console's default period when left
+// out). The orders the import could not place are printed as the import
+// window lists them.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "args.h"
 #include "commands.h"
+#include "opcoes.h"
 #include "database/session.h"
+#include "database/shared_routines.h"
 #include "returns/return_flow.h"
 #include "returns/return_import.h"
 #include "ui/terminal_dialogs.h"
@@ -46,16 +52,23 @@ void printInconsistencies(const returns::ReturnFlowOutcome& outcome) {
     std::cout.flush();
 }
 
+// The console's period field as displayed: a date given as DD/MM/AAAA, or
+// the field's default.
+std::string periodo(const Args& args, const char* option, const db::DateTime& padrao) {
+    const auto text = args.option(option);
+    return text ? dataOpcao(option, *text).toBrazilianDate() : padrao.toBrazilianDate();
+}
+
 } // namespace
 
 int cmdProcessarRetorno(const Words& words) {
-    Args args(words, {"sim"}, {"banco", "empresa", "arquivo"});
+    Args args(words, {"sim"}, {"banco", "empresa", "arquivo", "de", "ate"});
     const long long empresa = args.requiredInt("empresa");
-    const std::string arquivo = args.required("arquivo");
+    const std::optional<std::string> arquivo = args.option("arquivo");
 
     auto session = openBanco(args);
     auto terminal = ui::TerminalDialogs::standard(args.flag("sim"));
-    terminal.presetFile(arquivo);
+    if (arquivo) terminal.presetFile(*arquivo);
     LineBreakingDialogs dialogs(terminal);
     ui::NullProgress progress;
 
@@ -72,7 +85,21 @@ int cmdProcessarRetorno(const Words& words) {
         return 1;
     }
 
+    const bool visilog = layoutNumber == 2;
+    if ((layoutNumber == 3 || layoutNumber == 5) && !arquivo)
+        throw UsageError("--arquivo FILE is required: the company's planner returns its routes in a file");
+    if (visilog && arquivo)
+        throw UsageError("leave out --arquivo: the company's routes come from the Visilog service");
+    if (!visilog && (args.option("de") || args.option("ate")))
+        throw UsageError("--de and --ate apply only to a company whose routes come from the Visilog service");
+
     returns::ReturnFlowContext context{*session, dialogs, progress, empresa, parametros};
+    if (visilog) {
+        // The console opens with the last 30 days up to the server's today.
+        const db::DateTime hoje = db::DataHoraServidor(*session).startOfDay();
+        context.dataInicial = periodo(args, "de", hoje.addDays(-30));
+        context.dataFinal = periodo(args, "ate", hoje);
+    }
     const auto outcome = returns::B_ProcessarRetornoClick(context, {});
     if (outcome.readerRan && outcome.result == returns::kImportRefused) printInconsistencies(outcome);
     return outcome.readerRan && outcome.result > 0 ? 0 : 1;

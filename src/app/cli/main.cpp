@@ -18,7 +18,8 @@ const cli::Command kCommands[] = {
      "--lista pendentes|inconsistentes|enviados|roteirizados [--formato csv|json]"},
     {"gerar", cli::cmdGerar,
      "gerar --banco DIR --empresa N --de DD/MM/AAAA --ate DD/MM/AAAA (--pedidos 12,15 | --todos) [--enviados] [--sim]"},
-    {"processar-retorno", cli::cmdProcessarRetorno, "processar-retorno --banco DIR --empresa N --arquivo FILE [--sim]"},
+    {"processar-retorno", cli::cmdProcessarRetorno,
+     "processar-retorno --banco DIR --empresa N (--arquivo FILE | [--de DD/MM/AAAA --ate DD/MM/AAAA]) [--sim]"},
     {"desfazer", cli::cmdDesfazer, "desfazer --banco DIR --empresa N --retorno ID [--sim]"},
     {"carga-inicial", cli::cmdCargaInicial,
      "carga-inicial --banco DIR --empresa N (--produtos FAMILIA:GRUPO,... | --veiculos 3,7 | "

@@ -123,10 +123,10 @@ void loadCompanies(Context& c) {
                   {"CODIGO_EMPRESA", "LAYOUT_EXPORTACAO_DADOS", "CAMINHO_GRAVACAO_ARQUIVO_EXP", "ROTEIRIZAR_PEDIDOS",
                    "ROTEIRIZAR_PEDIDOS_FILTRO", "LAYOUT_INTEGRACAO", "UTILIZA_MONITORAMENTO_VIAGEM",
                    "ID_TIPO_DESPESA_PEDAGIO", "FRETE_PADRAO", "ROTEIRIZACAO_CROSSDOCKING",
-                   "ATUALIZAR_COORDENADAS_CLIENTE", "ID_CATEGORIA_VIAGEM", "URL_WS_VISILOG", "CONTA_WS_VISILOG",
-                   "LOCAL_WS_VISILOG", "USUARIO_WS_VISILOG", "SENHA_WS_VISILOG", "ID_API_CARGA_PATHFIND",
-                   "ID_API_CARGA_TRAFEGUS", "CODIGO_PGR_PADRAO", "ID_API_RAVEX", "ID_EMPRESA_RAVEX",
-                   "ID_EMBARCADOR_RAVEX"});
+                   "ATUALIZAR_COORDENADAS_CLIENTE", "ID_CATEGORIA_VIAGEM", "URL_WS_VISILOG", "NAMESPACE_WS_VISILOG",
+                   "CONTA_WS_VISILOG", "LOCAL_WS_VISILOG", "USUARIO_WS_VISILOG", "SENHA_WS_VISILOG",
+                   "ID_API_CARGA_PATHFIND", "ID_API_CARGA_TRAFEGUS", "CODIGO_PGR_PADRAO", "ID_API_RAVEX",
+                   "ID_EMPRESA_RAVEX", "ID_EMBARCADOR_RAVEX"});
     Insert entity(s, "NORVA_VEN.ENTIDADE", {"ID_ENTIDADE", "NOME", "CPF_CNPJ", "DDD", "TELEFONE"});
     Insert supplier(s, "NORVA_MAT.FORNECEDOR", {"CODIGO_FORNECEDOR", "ID_ENTIDADE", "RAZAO_SOCIAL"});
     Insert relay(s, "NORVA_NFE.PARAMETROS",
@@ -141,7 +141,8 @@ void loadCompanies(Context& c) {
         params.row({co.code, co.layout, folder.string(), "L", co.filter, co.monitoring, co.useMonitoring,
                     co.layout == 3 ? Value(1) : Value(), co.code == 2 ? Value() : Value("1"),
                     co.code == 1 || co.code == 6 ? 1 : 0, co.code == 1 ? 1 : 0, co.code == 6 ? Value() : Value(1),
-                    visilog ? Value("http://127.0.0.1:18084") : Value(), visilog ? Value(123) : Value(),
+                    visilog ? Value("http://127.0.0.1:18084") : Value(),
+                    visilog ? Value("http://tempuri.org/") : Value(), visilog ? Value(123) : Value(),
                     visilog ? Value("001") : Value(), visilog ? Value("serraazul.ws") : Value(),
                     visilog ? Value("demo-visilog") : Value(), 1, 2, co.monitoring[0] == 'T' ? Value("PGR-01") : Value(),
                     3, co.layout == 4 ? Value("517") : Value(), co.layout == 4 ? Value("88") : Value()});

@@ -1,0 +1,36 @@
+#include "returns/visilog_sql.h"
+
+#include "returns/return_sql.h"
+
+namespace returns::sql {
+
+std::string insertManifestVisilog(const db::Session& s) {
+    const auto& d = s.dialect();
+    return "INSERT INTO NORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, EXPEDIDO, VALOR_FRETE, "
+           "POSSUI_ROMANEIO_TRANSBORDO, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, "
+           "IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, "
+           "DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, LIBERADO, TIPO_TRANSPORTE, LOCAL_EXPEDICAO, "
+           "CODIGO_MODALIDADE_FRETE, DATA, DATA_SAIDA, KM_FINAL, USUARIO_VISTO, CODIGO_VEICULO, "
+           "SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, ID_RETORNO_ROTEIRIZADOR) "
+           "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'TE', "
+           "'L', :CODIGO_MODALIDADE_FRETE, " +
+           d.serverNow() + ", " + d.serverNow() + ", 0, " + d.sessionUser() +
+           ", :CODIGO_VEICULO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO, :ID_RETORNO_ROTEIRIZADOR)";
+}
+
+std::string insertLinkVisilog(const db::Session& s) {
+    return "INSERT INTO NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+           "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, "
+           "CODIGO_ROTA_VISILOG) VALUES (" +
+           s.dialect().nextValue(kSeqRetornoPedido) +
+           ", :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, :ORDEM_CARREGAMENTO, :SEQUENCIAL_PEDIDO, "
+           ":CODIGO_ROTA_VISILOG)";
+}
+
+std::string inconsistenciasVisilog(const db::Session& s) {
+    return "SELECT I.ID_INCONSISTENCIA, I.SEQUENCIAL_PEDIDO, I.PLACA, I.DESCRICAO_INCONSISTENCIA "
+           "FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I WHERE I.ID_INCONSISTENCIA IN (SELECT NUMERO FROM " +
+           s.dialect().keyListTable() + " WHERE CHAVE = 1) ORDER BY I.SEQUENCIAL_PEDIDO, I.ID_INCONSISTENCIA";
+}
+
+} // namespace returns::sql

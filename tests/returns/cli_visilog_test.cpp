@@ -1,0 +1,127 @@
+// roteirizacao processar-retorno without --arquivo for a Visilog company,
+// end to end against a fake route service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "database/schema/schema.h"
+#include "database/session.h"
+#include "fake_visilog.h"
+
+namespace fs = std::filesystem;
+using visilog_test::FakeVisilog;
+
+namespace {
+
+constexpr const char* kSenha = "ws-s3gredo";
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+class VisilogCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
+        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        dir = fs::temp_directory_path() / ("visilog_cli_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        o.createMissing = true;
+        auto s = db::Session::open(o);
+        db::createSchema(*s);
+        s->executeScript("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Um', '1');"
+                         "INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, URL_WS_VISILOG, "
+                         "NAMESPACE_WS_VISILOG, CONTA_WS_VISILOG, LOCAL_WS_VISILOG, USUARIO_WS_VISILOG, "
+                         "SENHA_WS_VISILOG) VALUES (1, 2, '" + fake.url() + "', '" + fake.ns() +
+                         "', 123, '001', 'ws', '" + kSenha + "');"
+                         "INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+                         "VALUES (10, 'ABC-1234', 'A');"
+                         "INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+                         "VALUES (101, 1, 1, 'A'), (102, 1, 1, 'A');");
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    CliRun run(const std::string& args) {
+        const auto out = dir / "out.txt", err = dir / "err.txt";
+        const std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + cli.string() + " processar-retorno --banco " +
+                                dir.string() + " " + args + " > " + out.string() + " 2> " + err.string() + " < /dev/null";
+        int rc = std::system(cmd.c_str());
+        auto slurp = [](const fs::path& p) {
+            std::stringstream ss;
+            ss << std::ifstream(p).rdbuf();
+            return ss.str();
+        };
+        CliRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+        EXPECT_EQ((r.out + r.err).find(kSenha), std::string::npos) << r.out << r.err;
+        return r;
+    }
+
+    FakeVisilog fake;
+    fs::path cli, dir;
+};
+
+std::string routeWith(const std::string& orders) {
+    return R"(T|[{"ROT_PLACA":"ABC1234","ROT_CODROTA":"7","ROT_LISTPED":[)" + orders + "]}]";
+}
+
+TEST_F(VisilogCli, FetchesThePeriodAndImportsIt) {
+    fake.answerRoutes(routeWith(R"({"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":7},)"
+                                R"({"PED_DOC":102,"PED_ROTA_SEQ":2,"PED_ROTA":7})"));
+    auto r = run("--empresa 1 --de 01/12/2026 --ate 14/12/2026 --sim");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Arquivo importado com sucesso!"), std::string::npos) << r.out;
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].argument("dateI"), "01/12/2026");
+    EXPECT_EQ(fake.calls()[0].argument("dateF"), "14/12/2026");
+}
+
+TEST_F(VisilogCli, PrintsTheInconsistenciesAndExitsOne) {
+    fake.answerRoutes(routeWith(R"({"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":7},)"
+                                R"({"PED_DOC":555,"PED_ROTA_SEQ":2,"PED_ROTA":7})"));
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Os pedidos listados não foram importados"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Importação de Rotas Visilog\nPedido\tPlaca\tMensagem\n555\tABC1234\t"
+                         "O pedido não é da empresa selecionada.\n"),
+              std::string::npos)
+        << r.out;
+    // Without --de/--ate the console's period: the last 30 days up to today.
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].argument("dateI"), "15/11/2026");
+    EXPECT_EQ(fake.calls()[0].argument("dateF"), "15/12/2026");
+}
+
+TEST_F(VisilogCli, FailuresExitOneAndBadArgumentsTwo) {
+    fake.answerFault(std::string("Senha incorreta: ") + kSenha);
+    auto fault = run("--empresa 1 --sim");
+    EXPECT_EQ(fault.status, 1);
+    EXPECT_NE(fault.err.find("Senha incorreta: ***"), std::string::npos) << fault.err;
+
+    fake.answerRoutes("<erro/>");
+    auto unreadable = run("--empresa 1 --sim");
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_NE(unreadable.err.find("não pôde ser lida"), std::string::npos) << unreadable.err;
+
+    fake.answerRoutes("[]");
+    auto empty = run("--empresa 1 --sim");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("Não foi Encontrada rotas Ativas nesse Período!"), std::string::npos) << empty.err;
+
+    EXPECT_EQ(run("--empresa 1 --de 2026-12-01 --sim").status, 2);
+    EXPECT_EQ(run("--empresa 1 --arquivo x.txt --sim").status, 2);
+    EXPECT_EQ(fake.calls().size(), 3u);
+}
+
+} // namespace
