@@ -2,25 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
-
+#include "common/text.h"
 #include "database/connection.h"
 #include "database/error.h"
 #include "database/session.h"
 #include "database/sqlite_util.h"
 
 namespace db {
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
 
 Query::Query(Session& session, std::string_view sql) : session_(session), sql_(sql) {
     int rc = sqlite3_prepare_v2(session_.raw(), sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
@@ -40,7 +28,7 @@ bool Query::hasParam(std::string_view name) const {
     int n = sqlite3_bind_parameter_count(stmt_);
     for (int i = 1; i <= n; ++i) {
         const char* p = sqlite3_bind_parameter_name(stmt_, i);
-        if (p && sameName(std::string_view(p).substr(1), name)) return true;
+        if (p && common::equalsIgnoringCase(std::string_view(p).substr(1), name)) return true;
     }
     return false;
 }
@@ -52,7 +40,7 @@ Query& Query::bind(std::string_view name, const Value& value) {
     bool found = false;
     for (int i = 1; i <= n; ++i) {
         const char* p = sqlite3_bind_parameter_name(stmt_, i);
-        if (p && sameName(std::string_view(p).substr(1), name)) {
+        if (p && common::equalsIgnoringCase(std::string_view(p).substr(1), name)) {
             sqlite::bindValue(stmt_, i, value);
             found = true;
         }
@@ -121,7 +109,7 @@ Value Query::column(int index) const { return sqlite::readColumn(stmt_, index); 
 Value Query::column(std::string_view name) const {
     int n = sqlite3_column_count(stmt_);
     for (int i = 0; i < n; ++i)
-        if (sameName(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
+        if (common::equalsIgnoringCase(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
     throw Error("Field '" + std::string(name) + "' not found");
 }
 

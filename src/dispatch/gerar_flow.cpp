@@ -53,7 +53,7 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
 
     // The grid as it shows, filter applied: a ticked row hidden by the
     // filter is sent (key list 1 holds it) but not recorded.
-    std::vector<PedidoIntegracao> pedidos;
+    std::vector<PedidoEnviado> pedidos;
     if (lista.isOpen) {
         int col = lista.data.columnIndex("SELECIONADO");
         for (std::size_t row : lista.visibleRows()) {
