@@ -44,6 +44,14 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The digits of a text, in order (postcodes, the database's SO_NUMERO).
+inline std::string somenteDigitos(std::string_view texto) {
+    std::string out;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') out.push_back(c);
+    return out;
+}
+
 // Every non-overlapping occurrence of `procurado`, scanning from the left,
 // replaced; case-sensitive; an empty searched text leaves the text unchanged.
 inline std::string SubstituiTexto(std::string_view texto, std::string_view procurado, std::string_view substituto) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "database/dataset.h"
 #include "dispatch/escritores.h"
 #include "dispatch/layouts_genericos.h"
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int kLayoutRavex = 4;
 constexpr int kLayoutRoadnet = 5;
-
-std::string aparado(std::string s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 [[noreturn]] void recusar(console::Console& c, const char* mensagem) {
     c.dialogs().error(mensagem);
@@ -96,7 +90,7 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
 std::string pastaExportacao(console::Console& c) {
     const db::DataSet& p = c.parametros();
     if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
-    return aparado(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
+    return common::trim(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
 }
 
 ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps) {

@@ -63,7 +63,7 @@ ClienteRemessa LeitorCliente::ler() const {
     r.municipio = c_.texto(municipio_);
     r.bairro = c_.texto(bairro_);
     r.estado = c_.texto(estado_);
-    r.cep = somenteDigitos(c_.texto(cep_));
+    r.cep = common::somenteDigitos(c_.texto(cep_));
     r.canal = c_.texto(canal_);
     r.situacao = c_.texto(situacao_);
     r.latitude = c_.texto(lat_);

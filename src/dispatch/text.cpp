@@ -54,11 +54,4 @@ std::string removerAcentos(std::string_view utf8) {
     return common::encodeUtf8(removerAcentos(common::decodeUtf8(utf8)));
 }
 
-std::string somenteDigitos(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c >= '0' && c <= '9') out.push_back(c);
-    return out;
-}
-
 } // namespace dispatch

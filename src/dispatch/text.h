@@ -20,7 +20,4 @@ std::string formatarCampo1252(std::string_view utf8, Campo kind, std::size_t wid
 std::u32string removerAcentos(std::u32string_view text);
 std::string removerAcentos(std::string_view utf8);
 
-// Digits of a text, in order (the postcode filter).
-std::string somenteDigitos(std::string_view text);
-
 } // namespace dispatch

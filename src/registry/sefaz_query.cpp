@@ -142,7 +142,7 @@ void TF_SEFAZ::preencherCadastro(const std::string& infCad, bool cepSoDigitos) {
     if (FindString("<xMun>", infCad)) r.Cidade = decodeHtml(GetValueTag("xMun", infCad));
     if ((r.Cidade.empty() || r.Cidade == "-") && FindString("<cMun>", infCad))
         r.Cidade = cidadePorCodigoIbge(session_, GetValueTag("cMun", infCad), r.UF);
-    r.CEP = cepSoDigitos ? digitsOnly(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
+    r.CEP = cepSoDigitos ? common::somenteDigitos(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
 }
 
 int TF_SEFAZ::resultado() {

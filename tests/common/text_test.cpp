@@ -55,6 +55,12 @@ TEST(CommonText, SubstituiTexto) {
     for (const auto& c : cases) EXPECT_EQ(common::SubstituiTexto(c.text, c.find, c.repl), c.expected) << c.text;
 }
 
+TEST(CommonText, SomenteDigitosKeepsTheDigitsInOrder) {
+    EXPECT_EQ(common::somenteDigitos("14.025-000 "), "14025000");
+    EXPECT_EQ(common::somenteDigitos("CEP: ²³ 1"), "1"); // superscripts are not digits
+    EXPECT_EQ(common::somenteDigitos(""), "");
+}
+
 TEST(CommonText, PaddingCutsOnTheRightAndCountsCharacters) {
     enum Side { Left, Right };
     struct Case { const char* text; int width; const char* filler; Side side; const char* expected; };
