@@ -45,7 +45,7 @@ void BM_VisilogDispatch(benchmark::State& state) {
             *session,
             dispatch::generic::ContextoArquivo{dialogs, progress, pasta.string(),
                                                [] { return db::DateTime::fromParts(2024, 12, 13, 15, 30, 45); }},
-            [](const std::vector<dispatch::generic::PedidoEnviado>&, const std::string&) {}};
+            [](const std::vector<dispatch::PedidoEnviado>&, const std::string&) {}};
         if (dispatch::generic::enviarLayoutVisilog(remessa, lista, linhas, false) !=
             dispatch::generic::ResultadoRemessa::Enviado)
             state.SkipWithError("dispatch failed");

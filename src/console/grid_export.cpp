@@ -1,9 +1,9 @@
 #include "console/grid_export.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "console/console.h"
+#include "common/text.h"
 #include "errors/abort.h"
 
 namespace console {
@@ -65,8 +65,7 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
     fs::path path(*chosen);
     // A name typed without extension gets the dialog's default one.
     if (!path.has_extension()) path += "." + spec.defaultExt;
-    std::string ext = path.extension().string();
-    for (auto& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = common::upperAscii(path.extension().string());
     std::error_code ec;
     if (fs::exists(path, ec)) {
         if (!dialogs.confirm("Arquivo já existe. Deseja substituí-lo?")) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/text.h"
 #include "console/format.h"
 
 namespace console {
@@ -34,11 +35,7 @@ void OrderList::close() {
 
 const GridColumn* OrderList::column(std::string_view field) const {
     for (const auto& c : columns)
-        if (c.field.size() == field.size() &&
-            std::equal(c.field.begin(), c.field.end(), field.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-            }))
-            return &c;
+        if (common::equalsIgnoringCase(c.field, field)) return &c;
     return nullptr;
 }
 

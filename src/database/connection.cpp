@@ -2,18 +2,11 @@
 
 #include <cstdlib>
 
+#include "common/text.h"
 #include "database/error.h"
 
 namespace db {
 namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Without a factory the connection opens the data folder named by its
 // "SERVER NAME" parameter or, failing that, by ROTEIRIZACAO_BANCO.
@@ -23,8 +16,8 @@ std::unique_ptr<Session> defaultFactory(const std::vector<std::string>& params) 
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string name = line.substr(0, eq);
-        if (sameName(name, "SERVER NAME")) o.dataFolder = line.substr(eq + 1);
-        if (sameName(name, "USER NAME")) o.user = line.substr(eq + 1);
+        if (common::equalsIgnoringCase(name, "SERVER NAME")) o.dataFolder = line.substr(eq + 1);
+        if (common::equalsIgnoringCase(name, "USER NAME")) o.user = line.substr(eq + 1);
     }
     if (o.dataFolder.empty()) {
         const char* env = std::getenv("ROTEIRIZACAO_BANCO");
@@ -44,7 +37,7 @@ std::optional<std::string> Connection::param(const std::string& name) const {
     for (const auto& line : params_) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (sameName(line.substr(0, eq), name)) return line.substr(eq + 1);
+        if (common::equalsIgnoringCase(line.substr(0, eq), name)) return line.substr(eq + 1);
     }
     return std::nullopt;
 }

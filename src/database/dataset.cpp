@@ -1,19 +1,10 @@
 #include "database/dataset.h"
 
-#include <cctype>
-
+#include "common/text.h"
 #include "database/error.h"
 
 namespace db {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool equalKeys(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
@@ -29,7 +20,7 @@ bool equalKeys(const Value& a, const Value& b) {
 
 int DataSet::columnIndex(std::string_view name) const {
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (sameName(columns_[i], name)) return static_cast<int>(i);
+        if (common::equalsIgnoringCase(columns_[i], name)) return static_cast<int>(i);
     return -1;
 }
 

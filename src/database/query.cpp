@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <string_view>
 
+#include "common/text.h"
 #include "database/connection.h"
 #include "database/error.h"
 #include "database/session.h"
@@ -13,20 +15,12 @@
 namespace db {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // BEGIN and SAVEPOINT count as read-only for SQLite, yet outside a
 // transaction they open a new one whose writes would then commit alone.
 bool opensTransaction(sqlite3_stmt* stmt) {
     std::string_view sql = sqlite3_sql(stmt);
     while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
-    return sameName(sql.substr(0, 5), "BEGIN") || sameName(sql.substr(0, 9), "SAVEPOINT");
+    return common::equalsIgnoringCase(sql.substr(0, 5), "BEGIN") || common::equalsIgnoringCase(sql.substr(0, 9), "SAVEPOINT");
 }
 
 // A statement that writes must not run on its own after the engine dropped
@@ -55,7 +49,7 @@ bool Query::hasParam(std::string_view name) const {
     int n = sqlite3_bind_parameter_count(stmt_);
     for (int i = 1; i <= n; ++i) {
         const char* p = sqlite3_bind_parameter_name(stmt_, i);
-        if (p && sameName(std::string_view(p).substr(1), name)) return true;
+        if (p && common::equalsIgnoringCase(std::string_view(p).substr(1), name)) return true;
     }
     return false;
 }
@@ -67,7 +61,7 @@ Query& Query::bind(std::string_view name, const Value& value) {
     bool found = false;
     for (int i = 1; i <= n; ++i) {
         const char* p = sqlite3_bind_parameter_name(stmt_, i);
-        if (p && sameName(std::string_view(p).substr(1), name)) {
+        if (p && common::equalsIgnoringCase(std::string_view(p).substr(1), name)) {
             sqlite::bindValue(stmt_, i, value);
             found = true;
         }
@@ -139,7 +133,7 @@ Value Query::column(int index) const { return sqlite::readColumn(stmt_, index); 
 Value Query::column(std::string_view name) const {
     int n = sqlite3_column_count(stmt_);
     for (int i = 0; i < n; ++i)
-        if (sameName(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
+        if (common::equalsIgnoringCase(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
     throw Error("Field '" + std::string(name) + "' not found");
 }
 

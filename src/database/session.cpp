@@ -6,6 +6,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "common/text.h"
 #include "database/embedded_routines.h"
 #include "database/error.h"
 #include "database/journal.h"
@@ -31,13 +32,6 @@ std::string upper(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 void exec(sqlite3* db, const std::string& sql) {
@@ -167,7 +161,7 @@ void Session::executeScript(const std::string& sql) {
 }
 
 std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
-    const std::string name = upper(trim(qualifiedName));
+    const std::string name = upper(common::trim(qualifiedName));
     // Drawn on a connection of its own so that no transaction of the
     // session can give the value back.
     exec(sequences_, "BEGIN IMMEDIATE");
@@ -198,7 +192,7 @@ void Session::createSequence(const std::string& qualifiedName, std::int64_t star
                                                  "INSERT INTO SEQUENCES (NAME, VALUE) VALUES (?1, ?2) "
                                                  "ON CONFLICT(NAME) DO NOTHING",
                                                  -1, &st, nullptr));
-    std::string name = upper(trim(qualifiedName));
+    std::string name = upper(common::trim(qualifiedName));
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 2, start - 1);
     int rc = sqlite3_step(st);
@@ -225,14 +219,14 @@ void Session::registerProcedure(const std::string& qualifiedName, Procedure proc
 }
 
 void Session::callProcedure(const std::string& qualifiedName, const std::vector<Value>& args) {
-    auto it = procedures_.find(upper(trim(qualifiedName)));
+    auto it = procedures_.find(upper(common::trim(qualifiedName)));
     if (it == procedures_.end())
-        throw Error("PLS-00201: identifier '" + upper(trim(qualifiedName)) + "' must be declared");
+        throw Error("PLS-00201: identifier '" + upper(common::trim(qualifiedName)) + "' must be declared");
     it->second(*this, args);
 }
 
 bool Session::hasProcedure(const std::string& qualifiedName) const {
-    return procedures_.count(upper(trim(qualifiedName))) > 0;
+    return procedures_.count(upper(common::trim(qualifiedName))) > 0;
 }
 
 bool Session::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

@@ -1,35 +1,18 @@
 #include "database/session_params.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
+#include "common/text.h"
+
 namespace db {
-namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-} // namespace
 
 std::optional<std::string> paramValue(const std::vector<std::string>& lines, const std::string& name) {
     for (const auto& line : lines) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (sameName(line.substr(0, eq), name)) return line.substr(eq + 1);
+        if (common::equalsIgnoringCase(line.substr(0, eq), name)) return line.substr(eq + 1);
     }
     return std::nullopt;
 }
@@ -37,7 +20,7 @@ std::optional<std::string> paramValue(const std::vector<std::string>& lines, con
 std::int64_t intParam(const std::vector<std::string>& lines, const std::string& name, std::int64_t fallback) {
     auto v = paramValue(lines, name);
     if (!v) return fallback;
-    std::string t = trim(*v);
+    std::string t = common::trim(*v);
     if (t.empty()) return fallback;
     char* end = nullptr;
     errno = 0;
@@ -49,7 +32,7 @@ std::int64_t intParam(const std::vector<std::string>& lines, const std::string& 
 std::int64_t numberParam(const std::vector<std::string>& lines, const std::string& name, std::int64_t fallback) {
     auto v = paramValue(lines, name);
     if (!v) return fallback;
-    std::string t = trim(*v);
+    std::string t = common::trim(*v);
     if (t.empty()) return fallback;
     char* end = nullptr;
     errno = 0;
@@ -64,11 +47,11 @@ std::optional<std::string> RolePassword::fromFile(const std::string& path) {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto t = trim(line);
+        auto t = common::trim(line);
         if (t.empty() || t[0] == '#') continue;
         auto eq = t.find('=');
         if (eq == std::string::npos) continue;
-        if (sameName(trim(t.substr(0, eq)), "ROLE_PASSWORD")) {
+        if (common::equalsIgnoringCase(common::trim(t.substr(0, eq)), "ROLE_PASSWORD")) {
             std::string value = t.substr(eq + 1);
             auto b = value.find_first_not_of(" \t");
             return b == std::string::npos ? std::string() : value.substr(b);

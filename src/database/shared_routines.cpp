@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/text.h"
 #include "database/error.h"
 #include "database/query.h"
 #include "database/transaction.h"
@@ -9,13 +10,6 @@
 
 namespace db {
 namespace {
-
-std::string trim(std::string_view s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // Table and column names are pasted into statement text, so they must be
 // plain (optionally schema-qualified) identifiers: never a value.
@@ -26,31 +20,6 @@ void requireIdentifier(std::string_view name) {
               c == '$'))
             ok = false;
     if (!ok) throw Error("invalid table or column name: " + std::string(name));
-}
-
-std::string asciiUpper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-// UTF-8 aware character count and cut (continuation bytes are 10xxxxxx).
-std::size_t charCount(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-std::string firstChars(std::string_view s, std::size_t count) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == count) return std::string(s.substr(0, i));
-            ++n;
-        }
-    }
-    return std::string(s);
 }
 
 void insertKey(Session& s, int chave, const char* column, const Value& dados) {
@@ -70,7 +39,7 @@ std::string NomeEmpresa(SessionRef db, std::int64_t codigoEmpresa) {
     Query q(db.get(), "select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     q.bind("empresa", static_cast<double>(codigoEmpresa));
     DataSet ds = q.open();
-    return ds.empty() ? std::string() : asciiUpper(ds.field("NOME").asString());
+    return ds.empty() ? std::string() : common::upperAscii(ds.field("NOME").asString());
 }
 
 std::string UsuarioBanco(SessionRef db) {
@@ -110,7 +79,7 @@ std::int64_t EmpresaCorrente(SessionRef db) {
 }
 
 std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia) {
-    const std::string nome = trim(nomeSequencia);
+    const std::string nome = common::trim(nomeSequencia);
     try {
         Session& s = db.get();
         DataSet ds = selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL FROM DUAL");
@@ -183,46 +152,13 @@ std::vector<std::string> LeParametrosSessao(SessionRef db) {
     DataSet ds = q.open();
     std::vector<std::string> lines;
     for (ds.first(); !ds.eof(); ds.next())
-        lines.push_back(SubstituiTexto(ds.field("NAME").asString(), kMarcadorSessao, "") + "=" +
+        lines.push_back(common::SubstituiTexto(ds.field("NAME").asString(), kMarcadorSessao, "") + "=" +
                         ds.field("C_VALUE").asString());
     Query del(s, "delete from NORVA.NORVA_SESSION where SUBSTR(NAME, 1, 5) = :MARCADOR");
     del.bind("MARCADOR", kMarcadorSessao);
     del.execute();
     t.commit();
     return lines;
-}
-
-std::string SubstituiTexto(std::string_view texto, std::string_view procurado, std::string_view substituto) {
-    if (procurado.empty()) return std::string(texto);
-    std::string out;
-    std::size_t pos = 0;
-    for (;;) {
-        auto hit = texto.find(procurado, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(texto.substr(pos, hit - pos));
-        out.append(substituto);
-        pos = hit + procurado.size();
-    }
-    out.append(texto.substr(pos));
-    return out;
-}
-
-std::string completarEsquerda(std::string_view texto, int largura, std::string_view preenchimento) {
-    if (largura <= 0) return {};
-    const auto width = static_cast<std::size_t>(largura);
-    std::string s(texto);
-    if (!preenchimento.empty())
-        while (charCount(s) < width) s = std::string(preenchimento) + s;
-    return firstChars(s, width);
-}
-
-std::string completarDireita(std::string_view texto, int largura, std::string_view preenchimento) {
-    if (largura <= 0) return {};
-    const auto width = static_cast<std::size_t>(largura);
-    std::string s(texto);
-    if (!preenchimento.empty())
-        while (charCount(s) < width) s += preenchimento;
-    return firstChars(s, width);
 }
 
 } // namespace db

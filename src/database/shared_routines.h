@@ -81,14 +81,7 @@ void InsereClausulaIn(SessionRef db, int chave, T&& valor) {
 // marker removed, then deletes the rows it read.
 std::vector<std::string> LeParametrosSessao(SessionRef db);
 
-// Every non-overlapping occurrence of `procurado` replaced; case-sensitive;
-// an empty searched text leaves the text unchanged.
-std::string SubstituiTexto(std::string_view texto, std::string_view procurado, std::string_view substituto);
-
-// Pads with the filler on the left (right) up to the width, then keeps the
-// first `largura` characters. Widths count characters, not bytes.
-std::string completarEsquerda(std::string_view texto, int largura, std::string_view preenchimento = " ");
-std::string completarDireita(std::string_view texto, int largura, std::string_view preenchimento = " ");
+// SubstituiTexto, completarEsquerda and completarDireita: common/text.h.
 
 // Texts of the routines' own errors.
 inline constexpr const char* kTipoDadoInvalido = "Tipo de dado inválido!";

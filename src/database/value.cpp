@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/text.h"
 #include "database/error.h"
 
 namespace db {
@@ -172,12 +173,8 @@ std::optional<double> Value::tryDouble() const {
     if (auto i = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*i);
     if (auto d = std::get_if<double>(&v_)) return *d;
     if (auto s = std::get_if<std::string>(&v_)) {
-        std::string t = *s;
-        // trim blanks
-        auto b = t.find_first_not_of(" \t");
-        auto e = t.find_last_not_of(" \t");
-        if (b == std::string::npos) return std::nullopt;
-        t = t.substr(b, e - b + 1);
+        const std::string_view t = common::trimView(*s);
+        if (t.empty()) return std::nullopt;
         double out = 0;
         auto first = t.data();
         if (*first == '+') ++first;

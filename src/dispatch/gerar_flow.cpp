@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "database/dataset.h"
 #include "dispatch/escritores.h"
 #include "dispatch/layouts_genericos.h"
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int kLayoutRavex = 4;
 constexpr int kLayoutRoadnet = 5;
-
-std::string aparado(std::string s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 [[noreturn]] void recusar(console::Console& c, const char* mensagem) {
     c.dialogs().error(mensagem);
@@ -54,7 +48,7 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
     // Every ticked row, also one the grid's filter hides: key list 1 holds
     // it, so its lines go into the files, and an order the planner receives
     // must be recorded as sent, or it stays pending and is sent again.
-    std::vector<PedidoIntegracao> pedidos;
+    std::vector<PedidoEnviado> pedidos;
     if (lista.isOpen) {
         int col = lista.data.columnIndex("SELECIONADO");
         for (std::size_t row = 0; row < lista.data.size(); ++row) {
@@ -97,7 +91,7 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
 std::string pastaExportacao(console::Console& c) {
     const db::DataSet& p = c.parametros();
     if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
-    return aparado(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
+    return common::trim(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
 }
 
 ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps) {

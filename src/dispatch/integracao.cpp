@@ -57,7 +57,7 @@ int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, boo
     return count;
 }
 
-void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoIntegracao>& pedidos,
+void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnviado>& pedidos,
                              const std::string& nomeArquivo, const std::function<void()>& atualizar,
                              const RelogioMonotonico& relogio) {
     auto agora = relogio ? relogio : RelogioMonotonico([] { return std::chrono::steady_clock::now(); });

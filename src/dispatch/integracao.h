@@ -26,7 +26,7 @@ using RelogioMonotonico = std::function<std::chrono::steady_clock::time_point()>
 // search) runs while recording at most about twice a second (and apart by
 // at least four times what the last one took), always after the last order,
 // and before an error leaves.
-void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoIntegracao>& pedidos,
+void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnviado>& pedidos,
                              const std::string& nomeArquivo, const std::function<void()>& atualizar,
                              const RelogioMonotonico& relogio = {});
 

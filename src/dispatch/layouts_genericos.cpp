@@ -21,10 +21,8 @@ ResultadoGerar gerarRemessaLayoutGenerico(console::Console& console, console::Or
 
     generic::RemessaGenerica remessa{
         console.session(), generic::ContextoArquivo{console.dialogs(), console.progress(), pasta, agora},
-        [&](const std::vector<generic::PedidoEnviado>& pedidos, const std::string& nomeArquivo) {
-            std::vector<PedidoIntegracao> registros;
-            for (const auto& p : pedidos) registros.push_back({p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao});
-            gravarIntegracaoPedidos(console.session(), registros, nomeArquivo, [&console] { console.localizar(); },
+        [&](const std::vector<PedidoEnviado>& pedidos, const std::string& nomeArquivo) {
+            gravarIntegracaoPedidos(console.session(), pedidos, nomeArquivo, [&console] { console.localizar(); },
                                     deps.relogio);
         }};
     // The rows are copied: recording refreshes the console's lists.

@@ -1,21 +1,13 @@
 #include "dispatch/leitura_registros.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "common/text.h"
 #include "dispatch/number_masks.h"
 #include "dispatch/text.h"
 
 namespace dispatch {
 namespace {
-
-bool mesmoNome(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
 
 std::string doisDigitos(int v, int width) {
     char buf[16];
@@ -29,7 +21,7 @@ LeitorColunas::LeitorColunas(db::Query& q) : q_(q), names_(q.columnNames()) {}
 
 int LeitorColunas::indice(const char* name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (mesmoNome(names_[i], name)) return static_cast<int>(i);
+        if (common::equalsIgnoringCase(names_[i], name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -71,7 +63,7 @@ ClienteRemessa LeitorCliente::ler() const {
     r.municipio = c_.texto(municipio_);
     r.bairro = c_.texto(bairro_);
     r.estado = c_.texto(estado_);
-    r.cep = somenteDigitos(c_.texto(cep_));
+    r.cep = common::somenteDigitos(c_.texto(cep_));
     r.canal = c_.texto(canal_);
     r.situacao = c_.texto(situacao_);
     r.latitude = c_.texto(lat_);
@@ -152,7 +144,7 @@ VeiculoRemessa LeitorVeiculo::ler() const {
         if (idx < 0) return {};
         // The column as the masked text, or a number masked here.
         std::string t = c_.d2(idx);
-        return replaceAll(replaceAll(t, ",", ""), ".", "");
+        return common::SubstituiTexto(common::SubstituiTexto(t, ",", ""), ".", "");
     };
     VeiculoRemessa r;
     r.placa = c_.texto(placa_);

@@ -13,9 +13,10 @@ struct Decimal {
     std::string fraction;
 };
 
-// Rounds the value as the database holds it: a double is first read back as
-// its 15 significant digits, so binary noise such as 1.2349999999999999 or
-// 1234567.8914999999 counts as the 1.235 or 1234567.8915 that was stored.
+// Rounds half away from zero on the value as the database holds it: a double
+// is first read back as its 15 significant digits, so binary noise such as
+// 1.2349999999999999 or 1234567.8914999999 counts as the 1.235 or
+// 1234567.8915 that was stored.
 Decimal roundHalfUp(double value, int decimals) {
     Decimal d;
     if (!std::isfinite(value)) value = 0;

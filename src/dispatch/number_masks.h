@@ -1,8 +1,18 @@
 #pragma once
-// Number-to-text masks of the planner files. The database session and the
-// workstation both follow the Brazilian settings (decimal comma, thousands
-// full stop); rounding is half away from zero on the decimal value, as the
-// ERP's database and the workstation's formatter do.
+// Number-to-text masks of the planner files, the one place every layout
+// formats a number (PathFind, Roadnet and the generic planner alike). The
+// database session and the workstation both follow the Brazilian settings
+// (decimal comma, thousands full stop).
+//
+// Rounding, the same for every mask: half away from zero on the value's
+// decimal digits, that is on the value as printed to 15 significant digits,
+// the precision the database stores and shows. A double read back from the
+// database carries binary noise (8579.5110615 is held as 8579.51106149999…),
+// so rounding the binary value would cut a half-way value down;
+// reading it as 8579.51106150000 first gives the "8579,511062" that the
+// stored value means. Negative values round away from zero as well
+// (-0.0000005 -> "-…,000001"), a value that rounds to zero has no sign, and
+// a carry runs into the integer part (0.9999995 -> "…1,000000").
 #include <string>
 
 namespace dispatch {

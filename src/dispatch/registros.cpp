@@ -1,5 +1,7 @@
 #include "dispatch/registros.h"
 
+#include "common/text.h"
+#include "common/windows1252.h"
 #include "dispatch/number_masks.h"
 #include "dispatch/text.h"
 
@@ -9,9 +11,9 @@ namespace {
 std::string a(const std::string& s, std::size_t w) { return formatarCampo1252(s, Campo::A, w); }
 std::string n(const std::string& s, std::size_t w) { return formatarCampo1252(s, Campo::N, w); }
 std::string limpo(const std::string& s, std::size_t w) {
-    return toWindows1252(formatarCampo(removerAcentos(decodeUtf8(s)), Campo::A, w));
+    return formatarCampo1252(removerAcentos(s), Campo::A, w);
 }
-std::string virgula(const std::string& s) { return replaceAll(s, ".", ","); }
+std::string virgula(const std::string& s) { return common::SubstituiTexto(s, ".", ","); }
 
 } // namespace
 
@@ -99,19 +101,19 @@ std::string linhaVeiculo(const VeiculoRemessa& v) {
 }
 
 std::string linhaPedidoRoadnet(const PedidoRemessa& p) {
-    return toWindows1252(p.sequencial + ";" + p.codigoCliente + ";" + p.codigoRepresentante + ";" +
+    return common::toWindows1252(p.sequencial + ";" + p.codigoCliente + ";" + p.codigoRepresentante + ";" +
                          p.nomeRepresentante + ";" + virgula(p.totalPeso) + ";" + mascaraMilhar3(p.pesoCco) + ";" +
                          virgula(p.totalQtde));
 }
 
 std::string linhaProdutoRoadnet(const ItemRemessa& i, long long numeroLinha) {
-    return toWindows1252(i.sequencialPedido + ";" + i.codigoProduto + ";" + virgula(i.pesoBruto) + ";" +
+    return common::toWindows1252(i.sequencialPedido + ";" + i.codigoProduto + ";" + virgula(i.pesoBruto) + ";" +
                          mascaraMilhar3(i.pesoCco) + ";" + virgula(i.quantidadeCaixa) + ";" +
                          std::to_string(numeroLinha));
 }
 
 std::string linhaProdutoCargaRoadnet(const std::string& codigo, const std::string& descricao) {
-    return toWindows1252(codigo + ";" + descricao + ";");
+    return common::toWindows1252(codigo + ";" + descricao + ";");
 }
 
 } // namespace dispatch

@@ -1,7 +1,7 @@
 #include "dispatch/transferencia.h"
 
 #include "dispatch/number_masks.h"
-#include "dispatch/text.h"
+#include "common/text.h"
 
 namespace dispatch {
 namespace {
@@ -25,9 +25,9 @@ const std::string kEnviado = "E";
 
 TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t row) {
     TPedidoRoteirizador p;
-    p.idCliente = completarEsquerda(texto(d, row, "CODIGO_CLIENTE"), 15);
-    p.numeroPedido = completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
-    p.pedidoInativo = completarDireita(texto(d, row, "PEDIDO_INATIVO"), 1);
+    p.idCliente = common::completarEsquerda(texto(d, row, "CODIGO_CLIENTE"), 15);
+    p.numeroPedido = common::completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
+    p.pedidoInativo = common::completarDireita(texto(d, row, "PEDIDO_INATIVO"), 1);
     p.peso = mascaraPesoRoteirizador(numero(d, row, "TOTAL_PESO"));
     p.volume = mascaraPesoRoteirizador(numero(d, row, "TOTAL_QTDE"));
     p.situacaoPedido = texto(d, row, "SITUACAO");
@@ -37,17 +37,17 @@ TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t ro
 
 TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& d, std::size_t row) {
     TPedidoRoadnet p;
-    p.numeroPedido = completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
+    p.numeroPedido = common::completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
     p.situacaoPedido = texto(d, row, "SITUACAO");
     p.situacaoIntegracao = kEnviado;
     return p;
 }
 
-PedidoIntegracao paraIntegracao(const TPedidoRoteirizador& p) {
+PedidoEnviado paraIntegracao(const TPedidoRoteirizador& p) {
     return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
 }
 
-PedidoIntegracao paraIntegracao(const TPedidoRoadnet& p) {
+PedidoEnviado paraIntegracao(const TPedidoRoadnet& p) {
     return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
 }
 

@@ -9,7 +9,8 @@
 
 namespace dispatch {
 
-// Layouts 1 and 3 (and every code without a planner of its own).
+// Layouts 1 and 3 (and every code without a planner of its own): the PathFind
+// dispatch records it, the generic planner also writes it as its order line.
 struct TPedidoRoteirizador {
     std::string idCliente;          // CODIGO_CLIENTE, spaces on the left to 15
     std::string numeroPedido;       // SEQUENCIAL_PEDIDO, spaces on the left to 15
@@ -27,19 +28,20 @@ struct TPedidoRoadnet {
         dataEntrega, situacaoPedido, situacaoIntegracao;
 };
 
-// What an integration record needs of any transfer record.
-struct PedidoIntegracao {
-    std::string numeroPedido; // the order number, leading spaces allowed
+// The integration record of one sent order, whatever the layout: what
+// gravarIntegracaoPedidos writes to PEDIDO_INTEGRACAO.
+struct PedidoEnviado {
+    std::string numeroPedido; // may carry the transfer record's left padding
     std::string situacaoPedido;
     std::string situacaoIntegracao;
 };
 
-// Built from row `row` of an order list. Null cells read as empty text, and
-// null totals as 0.
+// Built from row `row` of an order list. Null cells (and columns the list
+// lacks) read as empty text, null totals as 0.
 TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& lista, std::size_t row);
 TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& lista, std::size_t row);
 
-PedidoIntegracao paraIntegracao(const TPedidoRoteirizador& p);
-PedidoIntegracao paraIntegracao(const TPedidoRoadnet& p);
+PedidoEnviado paraIntegracao(const TPedidoRoteirizador& p);
+PedidoEnviado paraIntegracao(const TPedidoRoadnet& p);
 
 } // namespace dispatch

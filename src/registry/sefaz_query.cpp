@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/text.h"
 #include "registry/registry_store.h"
 #include "registry/xml_text.h"
 
@@ -13,13 +14,6 @@ const char* const kSemParametros = "Parametros NFE não configurado para a empre
 const char* const kSemInfCad = "Resposta do cadastro sem o elemento infCad completo";
 const char* const kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const char* const kPath = "/ManagerAPIWeb/nfe/conscad";
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 bool answerIsException(const std::string& answer) {
     return FindString("EXCEPTION", answer) || FindString("EspdManNFeException", answer);
@@ -35,9 +29,9 @@ std::string cleanException(const std::string& answer) {
 } // namespace
 
 std::string enderecoBase(const std::string& host, const std::string& porta) {
-    std::string h = trim(host);
-    if (h.rfind("http", 0) == 0) return h + ":" + trim(porta);
-    return "http://" + h + ":" + trim(porta);
+    std::string h = common::trim(host);
+    if (h.rfind("http", 0) == 0) return h + ":" + common::trim(porta);
+    return "http://" + h + ":" + common::trim(porta);
 }
 
 TF_SEFAZ::TF_SEFAZ(db::Session& session, net::HttpClient& http) : session_(session), http_(http) {}
@@ -148,7 +142,7 @@ void TF_SEFAZ::preencherCadastro(const std::string& infCad, bool cepSoDigitos) {
     if (FindString("<xMun>", infCad)) r.Cidade = decodeHtml(GetValueTag("xMun", infCad));
     if ((r.Cidade.empty() || r.Cidade == "-") && FindString("<cMun>", infCad))
         r.Cidade = cidadePorCodigoIbge(session_, GetValueTag("cMun", infCad), r.UF);
-    r.CEP = cepSoDigitos ? digitsOnly(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
+    r.CEP = cepSoDigitos ? common::somenteDigitos(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
 }
 
 int TF_SEFAZ::resultado() {

@@ -1,9 +1,10 @@
-#include "common/utf8.h"
 #include "registry/xml_text.h"
 
-#include <cctype>
 #include <cstdint>
 #include <utility>
+
+#include "common/text.h"
+#include "common/utf8.h"
 
 namespace registry {
 
@@ -117,14 +118,11 @@ std::string decodeHtml(std::string_view text) {
 
 std::string removeIgnoringCase(std::string_view text, std::string_view word) {
     if (word.empty()) return std::string(text);
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        bool match = i + word.size() <= text.size();
-        for (std::size_t k = 0; match && k < word.size(); ++k) match = lower(text[i + k]) == lower(word[k]);
-        if (match) {
+        if (i + word.size() <= text.size() && common::equalsIgnoringCase(text.substr(i, word.size()), word)) {
             i += word.size();
         } else {
             out += text[i++];
@@ -133,12 +131,6 @@ std::string removeIgnoringCase(std::string_view text, std::string_view word) {
     return out;
 }
 
-std::string digitsOnly(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
 
 std::string formatPostcode(std::string_view postcode) {
     std::string s(postcode);

@@ -25,8 +25,6 @@ std::string decodeHtml(std::string_view text);
 // Removes every occurrence of word, ignoring ASCII case.
 std::string removeIgnoringCase(std::string_view text, std::string_view word);
 
-std::string digitsOnly(std::string_view text);
-
 // "12345678" -> "12345-678": "-" before the sixth character when there is one.
 std::string formatPostcode(std::string_view postcode);
 

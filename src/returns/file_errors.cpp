@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "returns/text_codec.h"
+#include "common/windows1252.h"
 
 namespace returns {
 namespace {
@@ -37,7 +37,7 @@ bool decimalShape(std::string_view s) {
 std::string conversionMessage(std::string_view value, std::string_view what, std::string_view fieldName,
                               std::size_t lineNumber) {
     constexpr std::size_t kShown = 40;
-    std::string shown = windows1252ToUtf8(value.substr(0, kShown));
+    std::string shown = common::windows1252ToUtf8(value.substr(0, kShown));
     if (value.size() > kShown) shown += "...";
     return "\"" + shown + "\" " + std::string(what) + " (" + std::string(fieldName) + ", linha " +
            std::to_string(lineNumber) + ").";

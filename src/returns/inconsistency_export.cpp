@@ -1,8 +1,8 @@
 #include "returns/inconsistency_export.h"
 
-#include <algorithm>
 #include <filesystem>
 
+#include "common/text.h"
 #include "errors/abort.h"
 #include "spreadsheet/workbook.h"
 
@@ -16,8 +16,7 @@ void exportarInconsistencias(const db::DataSet& grid, ui::Dialogs& dialogs) {
     auto path = dialogs.saveFile(spec);
     if (!path) return;
     if (std::filesystem::exists(*path) && !dialogs.confirm(kExportReplace)) return;
-    std::string ext = std::filesystem::path(*path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string ext = common::upperAscii(std::filesystem::path(*path).extension().string());
     spreadsheet::FileFormat format;
     if (ext == ".XLS") format = spreadsheet::FileFormat::Xls;
     else if (ext == ".XLSX") format = spreadsheet::FileFormat::Xlsx;

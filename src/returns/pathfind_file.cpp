@@ -1,5 +1,7 @@
 #include "returns/pathfind_file.h"
 
+#include "common/text.h"
+#include "common/windows1252.h"
 #include "returns/file_errors.h"
 #include "returns/text_codec.h"
 #include "returns/text_lines.h"
@@ -14,15 +16,15 @@ const char* const kPathFindHeaderMessage =
 
 namespace {
 
-bool isHeaderLine(std::string_view line) { return trimBlanks(slice(line, 1, 7)) == "HEADER"; }
+bool isHeaderLine(std::string_view line) { return common::trimView(slice(line, 1, 7)) == "HEADER"; }
 
 std::string text(std::string_view line, std::size_t position, std::size_t length) {
-    return windows1252ToUtf8(trimBlanks(slice(line, position, length)));
+    return common::windows1252ToUtf8(common::trimView(slice(line, position, length)));
 }
 
 double number(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
               std::size_t lineNumber) {
-    return toDecimal(trimBlanks(slice(line, position, length)), name, lineNumber);
+    return toDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
 }
 
 } // namespace
@@ -44,7 +46,7 @@ PathFindLine parsePathFindLine(std::string_view line, std::size_t n, PathFindVar
         out.header.toll = number(line, 84, 7, "valor do pedágio", n);
         out.header.deliveries = number(line, 25, 2, "quantidade de entregas", n);
     }
-    if (out.isPolyline) out.polyline = windows1252ToUtf8(sliceToEnd(line, 17));
+    if (out.isPolyline) out.polyline = common::windows1252ToUtf8(sliceToEnd(line, 17));
     if (!out.isStop) return out;
 
     PathFindStop& s = out.stop;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+#include "common/windows1252.h"
 #include "returns/file_errors.h"
-#include "returns/text_codec.h"
 #include "returns/text_lines.h"
 
 namespace returns {
@@ -14,7 +15,7 @@ std::string_view takeField(std::string_view& rest) {
     std::size_t sep = rest.find(';');
     std::string_view field = rest.substr(0, sep);
     rest = sep == std::string_view::npos ? std::string_view{} : rest.substr(sep + 1);
-    return trimBlanks(field);
+    return common::trimView(field);
 }
 
 } // namespace
@@ -38,7 +39,7 @@ RoadnetStop parseRoadnetLine(std::string_view line, std::size_t n) {
     std::string_view order = takeField(rest);
     std::string_view route = takeField(rest);
 
-    s.plate = windows1252ToUtf8(plate);
+    s.plate = common::windows1252ToUtf8(plate);
     std::string point(distance);
     std::replace(point.begin(), point.end(), ',', '.');
     s.distance = toDecimal(point, "distância da rota", n);

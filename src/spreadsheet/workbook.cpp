@@ -1,10 +1,10 @@
 #include "spreadsheet/workbook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
+#include "common/text.h"
 #include "spreadsheet/biff8_writer.h"
 #include "spreadsheet/unicode.h"
 #include "spreadsheet/xlsx_writer.h"
@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxCellText = 32767;
 constexpr std::size_t kMaxSheetName = 31;
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 } // namespace
 
@@ -121,7 +115,7 @@ Sheet& Workbook::addSheet(std::string_view name) {
     if (clean.find_first_of("[]:*?/\\") != std::string::npos || clean.front() == '\'' || clean.back() == '\'')
         throw Error("Nome de planilha inválido: \"" + clean + "\".");
     for (const auto& s : sheets_)
-        if (lowerAscii(s->name()) == lowerAscii(clean))
+        if (common::equalsIgnoringCase(s->name(), clean))
             throw Error("Já existe uma planilha com o nome \"" + clean + "\".");
     if (sheets_.size() >= 255) throw Error("Planilhas demais numa pasta de trabalho.");
     sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, clean)));
@@ -167,8 +161,7 @@ void Workbook::save(const std::string& path) const {
 }
 
 FileFormat formatForPath(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = common::upperAscii(std::filesystem::path(path).extension().string());
     if (ext == ".XLS") return FileFormat::Xls;
     if (ext == ".XLSX") return FileFormat::Xlsx;
     throw Error("Extensão de arquivo não suportada!");

@@ -3,45 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text.h"
+#include "common/utf8.h"
+#include "common/windows1252.h"
+
 namespace ui {
-namespace {
-
-bool validUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
-        if (extra == 9 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// Files written on the ERP's workstations are usually in the Windows ANSI
-// code page; the accented Latin letters map one to one onto Latin-1 there.
-std::string latin1ToUtf8(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-} // namespace
 
 void GridLocalizer::load(const std::filesystem::path& file) {
     languages_.clear();
@@ -54,11 +20,13 @@ void GridLocalizer::load(const std::filesystem::path& file) {
     buf << in.rdbuf();
     std::string content = buf.str();
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
-    if (!validUtf8(content)) content = latin1ToUtf8(content);
+    // Files written on the ERP's workstations are usually in the Windows ANSI
+    // code page rather than UTF-8.
+    if (!common::isValidUtf8(content)) content = common::windows1252ToUtf8(content);
     std::istringstream lines(content);
     std::string line;
     while (std::getline(lines, line)) {
-        line = trim(line);
+        line = common::trim(line);
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
             languages_.push_back(line.substr(1, line.size() - 2));
@@ -67,7 +35,7 @@ void GridLocalizer::load(const std::filesystem::path& file) {
         }
         auto eq = line.find('=');
         if (eq == std::string::npos || texts_.empty()) continue;
-        texts_.back()[trim(line.substr(0, eq))] = line.substr(eq + 1);
+        texts_.back()[common::trim(line.substr(0, eq))] = line.substr(eq + 1);
     }
     if (languages_.empty()) return;
     index_ = languages_.size() > 1 ? 1 : static_cast<int>(languages_.size()) - 1;

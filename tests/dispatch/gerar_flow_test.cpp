@@ -272,7 +272,7 @@ TEST_F(GerarFlow, LayoutsSemEscritorRecusamComMensagem) {
 
 TEST(GravarIntegracao, AtualizaNoMaximoDuasVezesPorSegundoESempreNoFim) {
     Banco banco;
-    std::vector<PedidoIntegracao> pedidos;
+    std::vector<PedidoEnviado> pedidos;
     for (int i = 1; i <= 10; ++i) pedidos.push_back({"    " + std::to_string(i), "A", "E"});
     auto t = std::chrono::steady_clock::time_point{};
     int buscas = 0;
@@ -292,7 +292,7 @@ TEST(GravarIntegracao, AtualizaNoMaximoDuasVezesPorSegundoESempreNoFim) {
 
     // An error refreshes before it leaves; the rows before it stay.
     buscas = 0;
-    std::vector<PedidoIntegracao> ruins{{"20", "A", "E"}, {"abc", "A", "E"}, {"21", "A", "E"}};
+    std::vector<PedidoEnviado> ruins{{"20", "A", "E"}, {"abc", "A", "E"}, {"21", "A", "E"}};
     EXPECT_THROW(gravarIntegracaoPedidos(banco.session(), ruins, "arq3", [&] { ++buscas; }, [&] { return t; }),
                  std::exception);
     EXPECT_EQ(buscas, 1);

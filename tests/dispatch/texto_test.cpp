@@ -38,49 +38,62 @@ TEST(Texto, FormatarCampoCortaPreencheEApara) {
         {"1234567.89", Campo::N, 9, "1234567.8"},
         {"1234567890123456", Campo::A, 15, "123456789012345"},
         {"JOÃO", Campo::A, 6, "JO\xC3O  "},
+        {"Ωé", Campo::A, 3, "?\xE9 "}, // the width counts characters, not bytes
+        {"\t 12 \r", Campo::N, 4, "0012"},
     };
     for (const auto& c : casos) EXPECT_EQ(formatarCampo1252(c.texto, c.tipo, c.largura), c.saida) << c.texto;
 }
 
-TEST(Texto, Windows1252ComInterrogacaoParaOQueFalta) {
-    EXPECT_EQ(toWindows1252(std::string("é€Ω")), std::string("\xE9\x80?"));
-    EXPECT_EQ(toWindows1252(std::string("a\xFF" "b")), "a?b"); // malformed UTF-8
-    EXPECT_EQ(toWindows1252(std::string("日本")), "??");
-    // The width counts characters: a two-byte letter is one column.
-    EXPECT_EQ(formatarCampo1252("Ωé", Campo::A, 3), "?\xE9 ");
-}
-
-TEST(Texto, CompletarEsquerdaEDireita) {
-    EXPECT_EQ(completarEsquerda("42", 5), "   42");
-    EXPECT_EQ(completarEsquerda("ABCDEFG", 3), "ABC");
-    EXPECT_EQ(completarDireita("ABCDEFG", 3), "ABC");
-    EXPECT_EQ(completarDireita("Ã", 2), "Ã ");
-}
-
-TEST(Mascaras, D2D3SemZeroAEsquerda) {
+// Every mask of the planner files in one table. Rounding is half away from
+// zero on the value's 15 significant digits, so the half-way values below
+// (binary noise just under or over the half) all round up in magnitude.
+TEST(Mascaras, ArredondamentoEFormatoDeCadaMascara) {
+    using Mascara = std::string (*)(double);
     struct Caso {
+        Mascara mascara;
+        const char* nome;
         double valor;
-        const char* d2;
-        const char* d3;
+        const char* saida;
     } casos[] = {
-        {0.5, ".50", ".500"},       {0, ".00", ".000"},          {1234.5, "1234.50", "1234.500"},
-        {-0.5, "-.50", "-.500"},    {0.125, ".13", ".125"},      {1.2345, "1.23", "1.235"},
-        {0.1 + 0.2, ".30", ".300"}, {99.995, "100.00", "99.995"}, {1234.567, "1234.57", "1234.567"},
+        // D2 / D3: no padding, no leading zero below 1.
+        {mascaraD2, "D2", 0.5, ".50"},            {mascaraD3, "D3", 0.5, ".500"},
+        {mascaraD2, "D2", 0, ".00"},              {mascaraD3, "D3", 0, ".000"},
+        {mascaraD2, "D2", 1234.5, "1234.50"},     {mascaraD3, "D3", 1234.5, "1234.500"},
+        {mascaraD2, "D2", -0.5, "-.50"},          {mascaraD3, "D3", -0.5, "-.500"},
+        {mascaraD2, "D2", 0.125, ".13"},          {mascaraD3, "D3", 0.125, ".125"},
+        {mascaraD2, "D2", 1.2345, "1.23"},        {mascaraD3, "D3", 1.2345, "1.235"},
+        {mascaraD2, "D2", 0.1 + 0.2, ".30"},      {mascaraD3, "D3", 0.1 + 0.2, ".300"},
+        {mascaraD2, "D2", 99.995, "100.00"},      {mascaraD3, "D3", 99.995, "99.995"},
+        {mascaraD2, "D2", 1234.567, "1234.57"},   {mascaraD3, "D3", 1234.567, "1234.567"},
+        {mascaraD2, "D2", 1.005, "1.01"},         {mascaraD2, "D2", -1.005, "-1.01"},
+        {mascaraD2, "D2", -0.004, ".00"},         // rounds to zero: no sign
+        // Vehicle capacities: hundredths without a separator.
+        {mascaraCapacidade, "capacidade", 12000.5, "1200050"},
+        {mascaraCapacidade, "capacidade", 0.5, "50"},
+        // ",0.000": thousands full stop, decimal comma.
+        {mascaraMilhar3, "milhar3", 1234.5, "1.234,500"},
+        {mascaraMilhar3, "milhar3", 0, "0,000"},
+        {mascaraMilhar3, "milhar3", 1234567.8915, "1.234.567,892"},
+        {mascaraMilhar3, "milhar3", -1234.5, "-1.234,500"},
+        {mascaraMilhar3, "milhar3", 999.9996, "1.000,000"},
+        // "000000000.000000": the generic planner's weight and quantity.
+        {mascaraPesoRoteirizador, "peso", 1234.5, "000001234,500000"},
+        {mascaraPesoRoteirizador, "peso", 0, "000000000,000000"},
+        {mascaraPesoRoteirizador, "peso", 8579.5110615, "000008579,511062"},
+        {mascaraPesoRoteirizador, "peso", -8579.5110615, "-000008579,511062"},
+        {mascaraPesoRoteirizador, "peso", 0.0000005, "000000000,000001"},
+        {mascaraPesoRoteirizador, "peso", -0.0000005, "-000000000,000001"},
+        {mascaraPesoRoteirizador, "peso", -0.0000004, "000000000,000000"},
+        {mascaraPesoRoteirizador, "peso", 2.0000004, "000000002,000000"},
+        {mascaraPesoRoteirizador, "peso", 0.9999995, "000000001,000000"},
+        {mascaraPesoRoteirizador, "peso", -0.9999995, "-000000001,000000"},
+        {mascaraPesoRoteirizador, "peso", 99999999.9999995, "100000000,000000"},
+        {mascaraPesoRoteirizador, "peso", -2.5, "-000000002,500000"},
+        {mascaraPesoRoteirizador, "peso", 12345678.0000005, "012345678,000001"},
+        {mascaraPesoRoteirizador, "peso", 1234567890.25, "1234567890,250000"},
+        {mascaraPesoRoteirizador, "peso", 123456789012.5, "123456789012,500000"},
     };
-    for (const auto& c : casos) {
-        EXPECT_EQ(mascaraD2(c.valor), c.d2) << c.valor;
-        EXPECT_EQ(mascaraD3(c.valor), c.d3) << c.valor;
-    }
-}
-
-TEST(Mascaras, CapacidadeMilharEPesoDoRoteirizador) {
-    EXPECT_EQ(mascaraCapacidade(12000.5), "1200050");
+    for (const auto& c : casos) EXPECT_EQ(c.mascara(c.valor), c.saida) << c.nome << " " << c.valor;
+    // The capacity goes into its numeric field padded with zeros.
     EXPECT_EQ(formatarCampo1252(mascaraCapacidade(12000.5), Campo::N, 9), "001200050");
-    EXPECT_EQ(mascaraCapacidade(0.5), "50");
-    EXPECT_EQ(mascaraMilhar3(1234.5), "1.234,500");
-    EXPECT_EQ(mascaraMilhar3(0), "0,000");
-    EXPECT_EQ(mascaraMilhar3(1234567.8915), "1.234.567,892");
-    EXPECT_EQ(mascaraMilhar3(-1234.5), "-1.234,500");
-    EXPECT_EQ(mascaraMilhar3(999.9996), "1.000,000");
-    EXPECT_EQ(mascaraPesoRoteirizador(1234.5), "000001234,500000");
 }

@@ -99,7 +99,7 @@ protected:
     dispatch::generic::RemessaGenerica remessa() {
         return dispatch::generic::RemessaGenerica{
             *session, contexto(),
-            [this](const std::vector<dispatch::generic::PedidoEnviado>& p, const std::string& nome) {
+            [this](const std::vector<dispatch::PedidoEnviado>& p, const std::string& nome) {
                 gravados.push_back({p, nome});
             }};
     }
@@ -111,7 +111,7 @@ protected:
     RecordingProgress progress;
     testsupport::ScratchDir pasta;
     db::DateTime agora = db::DateTime::fromParts(2024, 12, 13, 15, 30, 45);
-    std::vector<std::pair<std::vector<dispatch::generic::PedidoEnviado>, std::string>> gravados;
+    std::vector<std::pair<std::vector<dispatch::PedidoEnviado>, std::string>> gravados;
 };
 
 } // namespace generic_test

@@ -140,7 +140,7 @@ TEST_F(RemessaVisilog, OrderWorkbookNotWrittenRecordsNoOrder) {
         }
         std::vector<std::string> registros;
         RemessaGenerica r{*session, ContextoArquivo{dlg, progresso, pastaExp, [this] { return agora; }},
-                          [&](const std::vector<PedidoEnviado>&, const std::string& n) { registros.push_back(n); }};
+                          [&](const std::vector<dispatch::PedidoEnviado>&, const std::string& n) { registros.push_back(n); }};
         clienteIntegrado(50, "E");
         auto ds = generic_test::lista({pedido(3, 50)});
         EXPECT_EQ(ResultadoRemessa::NaoGerado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));

@@ -1,10 +1,10 @@
-// Layout-1 text files: the two fixed-width lines to the byte, the weight
-// mask, the timestamp name and the writer's folder and failure handling.
+// Layout-1 text files: the two fixed-width lines to the byte, the timestamp
+// name and the writer's folder and failure handling. The weight mask is in
+// the one table of every mask (tests/dispatch).
 #include "fixture.h"
 
 #include <filesystem>
 
-#include "dispatch/generic/texto.h"
 #include "errors/abort.h"
 
 namespace {
@@ -25,13 +25,13 @@ TEST(LinhasTexto, OrderLineByteExact) {
     semPeso.qtde = 0.5;
     auto ds = generic_test::lista({cancelado, semPeso});
 
-    std::string a = linhaPedido(pedidoRoteirizador(ds, 0));
+    std::string a = linhaPedido(dispatch::criarPedidoRoteirizador(ds, 0));
     EXPECT_EQ(a, "             42           1234S000001234,500000000000003,000000");
     EXPECT_EQ(a.size(), 63u);
-    std::string b = linhaPedido(pedidoRoteirizador(ds, 1));
+    std::string b = linhaPedido(dispatch::criarPedidoRoteirizador(ds, 1));
     EXPECT_EQ(b, "123456789012345              7 000000000,000000000000000,500000");
     EXPECT_EQ(b.size(), 63u);
-    EXPECT_EQ(pedidoRoteirizador(ds, 0).situacaoPedido, "C");
+    EXPECT_EQ(dispatch::criarPedidoRoteirizador(ds, 0).situacaoPedido, "C");
 }
 
 TEST(LinhasTexto, CustomerLineByteExactInWindows1252) {
@@ -53,14 +53,6 @@ TEST(LinhasTexto, CustomerLineByteExactInWindows1252) {
                            "  14025000" + std::string(10, ' ') + "1633334444" + std::string(20, ' ');
     EXPECT_EQ(linha.size(), 225u);
     EXPECT_EQ(linha, esperado);
-}
-
-TEST(LinhasTexto, WeightMask) {
-    const std::pair<double, const char*> casos[] = {
-        {1234.5, "000001234,500000"},  {0, "000000000,000000"},       {0.0000005, "000000000,000001"},
-        {2.0000004, "000000002,000000"}, {-2.5, "-000000002,500000"}, {1234567890.25, "1234567890,250000"},
-    };
-    for (const auto& [valor, texto] : casos) EXPECT_EQ(mascaraPeso(valor), texto) << valor;
 }
 
 TEST(LinhasTexto, TimestampOfTheFileName) {
@@ -88,7 +80,7 @@ TEST_F(ArquivosTexto, WritesCrLfLinesUnderTheTimestampNameCreatingTheFolder) {
     EXPECT_EQ(progress.texts.back(), "Gerando Arquivo CLI13122024_153045.txt...");
 
     // The same second again replaces the file.
-    std::vector<TPedidoRoteirizador> pedidos = {pedidoRoteirizador(ds, 1)};
+    std::vector<dispatch::TPedidoRoteirizador> pedidos = {dispatch::criarPedidoRoteirizador(ds, 1)};
     ASSERT_TRUE(gerarArquivoRoteirizador(ctx, std::vector<TClienteRoteirizador>{clientes[1]}, nome));
     EXPECT_EQ(generic_test::ler(pasta.file("nova/pasta/" + nome)), linhaCliente(clientes[1]) + "\r\n");
     ASSERT_TRUE(gerarArquivoRoteirizador(ctx, pedidos, nome));
@@ -100,7 +92,7 @@ TEST_F(ArquivosTexto, EmptyFolderIsRefused) {
     auto ctx = contexto();
     ctx.pastaExportacao = "   ";
     std::string nome;
-    EXPECT_THROW(gerarArquivoRoteirizador(ctx, std::vector{pedidoRoteirizador(ds, 0)}, nome), errors::SilentAbort);
+    EXPECT_THROW(gerarArquivoRoteirizador(ctx, std::vector{dispatch::criarPedidoRoteirizador(ds, 0)}, nome), errors::SilentAbort);
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error), std::vector<std::string>{kPastaNaoConfigurada});
     EXPECT_EQ(progress.visible, false);
     EXPECT_EQ(nome, "");
@@ -112,7 +104,7 @@ TEST_F(ArquivosTexto, UnwritableFolderShowsTheWriterMessage) {
     auto ctx = contexto();
     ctx.pastaExportacao = pasta.file("arquivo");
     std::string nome;
-    EXPECT_FALSE(gerarArquivoRoteirizador(ctx, std::vector{pedidoRoteirizador(ds, 0)}, nome));
+    EXPECT_FALSE(gerarArquivoRoteirizador(ctx, std::vector{dispatch::criarPedidoRoteirizador(ds, 0)}, nome));
     EXPECT_EQ(nome, "");
     auto erros = dialogs.texts(ui::ShownMessage::Kind::Error);
     ASSERT_EQ(erros.size(), 1u);

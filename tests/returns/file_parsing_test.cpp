@@ -5,7 +5,6 @@
 #include "returns/file_errors.h"
 #include "returns/pathfind_file.h"
 #include "returns/roadnet_file.h"
-#include "returns/text_codec.h"
 #include "returns/text_lines.h"
 #include "support/returns_files.h"
 
@@ -33,12 +32,6 @@ TEST(ReturnFileText, LinesEndWithLineFeedOrCarriageReturnLineFeed) {
         while (cursor.next(line)) got.emplace_back(line);
         EXPECT_EQ(got, c.lines) << "bytes: " << c.bytes;
     }
-}
-
-TEST(ReturnFileText, Windows1252BecomesUtf8) {
-    EXPECT_EQ(windows1252ToUtf8("S\xC3O JO\xC3O"), "SÃO JOÃO");
-    EXPECT_EQ(windows1252ToUtf8("\x80 \x9C"), "€ œ");
-    EXPECT_EQ(windows1252ToUtf8(std::string("\x81\x00z", 3)), std::string("\xC2\x81\x00z", 4));
 }
 
 TEST(ReturnFileNumbers, PointIsTheDecimalSeparator) {

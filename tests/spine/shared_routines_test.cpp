@@ -136,27 +136,4 @@ TEST_F(SharedRoutines, KeyListsArePrivateToEachSession) {
     EXPECT_TRUE(db::selectAll(*other, "SELECT * FROM " + other->dialect().keyListTable()).empty());
 }
 
-TEST(TextHelpers, SubstituiTexto) {
-    struct Case { const char* text; const char* find; const char* repl; const char* expected; };
-    const Case cases[] = {
-        {"15/12/2026 10:30", "/", "", "15122026 10:30"},
-        {"aaaa", "aa", "b", "bb"},
-        {"abc", "", "x", "abc"},
-        {"Abc abc", "abc", "X", "Abc X"},
-        {"*BDE*USER*BDE* NAME", "*BDE*", "", "USER NAME"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(db::SubstituiTexto(c.text, c.find, c.repl), c.expected) << c.text;
-}
-
-TEST(TextHelpers, PaddingCutsAndCountsCharacters) {
-    EXPECT_EQ(db::completarEsquerda("42", 5, " "), "   42");
-    EXPECT_EQ(db::completarDireita("42", 5, " "), "42   ");
-    EXPECT_EQ(db::completarEsquerda("ABCDEFG", 3, " "), "ABC");
-    EXPECT_EQ(db::completarDireita("ABCDEFG", 3, " "), "ABC");
-    EXPECT_EQ(db::completarDireita("Ação", 6, "."), "Ação..");
-    EXPECT_EQ(db::completarEsquerda("Çéu", 2, " "), "Çé");
-    EXPECT_EQ(db::completarEsquerda("7", 3, "0"), "007");
-    EXPECT_EQ(db::completarEsquerda("x", 0, " "), "");
-}
-
 } // namespace

@@ -3,18 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/text.h"
+
 namespace routed {
 
 namespace {
 
 constexpr double kPrecision = 1e5;
-
-std::string_view trimmed(std::string_view t) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-    return t;
-}
 
 // Reads one signed value starting at pos; advances pos past it.
 std::int64_t readValue(std::string_view text, std::size_t& pos) {
@@ -50,7 +45,7 @@ void writeValue(std::int64_t value, std::string& out) {
 } // namespace
 
 std::vector<GeoPoint> decodePolyline(std::string_view text) {
-    text = trimmed(text);
+    text = common::trimView(text);
     std::vector<GeoPoint> points;
     std::size_t pos = 0;
     std::int64_t lat = 0, lon = 0;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dispatch/generic/texto.h"
+#include "common/windows1252.h"
 #include "errors/abort.h"
 #include "spreadsheet/workbook.h"
 
@@ -176,11 +176,11 @@ std::string carimboArquivo(const db::DateTime& agora) {
 }
 
 std::string linhaPedido(const TPedidoRoteirizador& p) {
-    return paraWindows1252(p.idCliente + p.numeroPedido + p.pedidoInativo + p.peso + p.volume);
+    return common::toWindows1252(p.idCliente + p.numeroPedido + p.pedidoInativo + p.peso + p.volume);
 }
 
 std::string linhaCliente(const TClienteRoteirizador& c) {
-    return paraWindows1252(c.id + c.nome + c.endereco + c.cidade + c.estado + c.cep + c.telefone + c.fax);
+    return common::toWindows1252(c.id + c.nome + c.endereco + c.cidade + c.estado + c.cep + c.telefone + c.fax);
 }
 
 bool gerarArquivoRoteirizador(ContextoArquivo& ctx, const std::vector<TPedidoRoteirizador>& lista,

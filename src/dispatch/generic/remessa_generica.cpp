@@ -31,7 +31,7 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
     std::set<std::string> vistos;
     for (std::size_t linha : linhas) {
         if (!selecionado(lista, linha)) continue;
-        pedidos.push_back(pedidoRoteirizador(lista, linha));
+        pedidos.push_back(criarPedidoRoteirizador(lista, linha));
         if (vistos.insert(codigoCliente(lista, linha)).second) clientes.push_back(clienteRoteirizador(lista, linha));
     }
     if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
@@ -42,7 +42,7 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
     if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return ResultadoRemessa::NaoGerado;
 
     std::vector<PedidoEnviado> enviados;
-    for (const auto& p : pedidos) enviados.push_back({p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao});
+    for (const auto& p : pedidos) enviados.push_back(paraIntegracao(p));
     remessa.gravarPedidos(enviados, nomePedidos);
     remessa.arquivo.dialogs.information(kArquivoGerado);
     return ResultadoRemessa::Enviado;

@@ -10,15 +10,9 @@
 #include "database/dataset.h"
 #include "database/session.h"
 #include "dispatch/generic/arquivo_roteirizador.h"
+#include "dispatch/transferencia.h"
 
 namespace dispatch::generic {
-
-// What gravarIntegracaoPedidos needs of each sent order.
-struct PedidoEnviado {
-    std::string numeroPedido;  // may carry the transfer record's left padding
-    std::string situacaoPedido;
-    std::string situacaoIntegracao;
-};
 
 struct RemessaGenerica {
     db::Session& session;

@@ -1,7 +1,7 @@
 #include "dispatch/generic/transferencia.h"
 
-#include "database/shared_routines.h"
-#include "dispatch/generic/texto.h"
+#include "common/text.h"
+#include "common/utf8.h"
 
 namespace dispatch::generic {
 namespace {
@@ -38,27 +38,16 @@ std::optional<db::DateTime> data(const db::DataSet& lista, std::size_t linha, st
 
 std::string codigoCliente(const db::DataSet& lista, std::size_t linha) { return texto(lista, linha, "CODIGO_CLIENTE"); }
 
-TPedidoRoteirizador pedidoRoteirizador(const db::DataSet& lista, std::size_t linha) {
-    TPedidoRoteirizador p;
-    p.idCliente = db::completarEsquerda(codigoCliente(lista, linha), 15);
-    p.numeroPedido = db::completarEsquerda(texto(lista, linha, "SEQUENCIAL_PEDIDO"), 15);
-    p.pedidoInativo = db::completarDireita(texto(lista, linha, "PEDIDO_INATIVO"), 1);
-    p.peso = mascaraPeso(numero(lista, linha, "TOTAL_PESO"));
-    p.volume = mascaraPeso(numero(lista, linha, "TOTAL_QTDE"));
-    p.situacaoPedido = texto(lista, linha, "SITUACAO");
-    return p;
-}
-
 TClienteRoteirizador clienteRoteirizador(const db::DataSet& lista, std::size_t linha) {
     TClienteRoteirizador c;
-    c.id = db::completarEsquerda(codigoCliente(lista, linha), 15);
-    c.nome = db::completarDireita(texto(lista, linha, "RAZAO_SOCIAL"), 60);
-    c.endereco = db::completarDireita(texto(lista, linha, "ENDERECO"), 50);
-    c.cidade = db::completarDireita(texto(lista, linha, "CIDADE"), 30);
-    c.estado = db::completarDireita(texto(lista, linha, "ESTADO"), 20);
-    c.cep = db::completarEsquerda(texto(lista, linha, "CEP"), 10);
-    c.telefone = db::completarEsquerda(texto(lista, linha, "TELEFONE"), 20);
-    c.fax = db::completarEsquerda(texto(lista, linha, "FAX"), 20);
+    c.id = common::completarEsquerda(codigoCliente(lista, linha), 15);
+    c.nome = common::completarDireita(texto(lista, linha, "RAZAO_SOCIAL"), 60);
+    c.endereco = common::completarDireita(texto(lista, linha, "ENDERECO"), 50);
+    c.cidade = common::completarDireita(texto(lista, linha, "CIDADE"), 30);
+    c.estado = common::completarDireita(texto(lista, linha, "ESTADO"), 20);
+    c.cep = common::completarEsquerda(texto(lista, linha, "CEP"), 10);
+    c.telefone = common::completarEsquerda(texto(lista, linha, "TELEFONE"), 20);
+    c.fax = common::completarEsquerda(texto(lista, linha, "FAX"), 20);
     return c;
 }
 
@@ -66,17 +55,17 @@ TPedidoRastreador pedidoRastreador(const db::DataSet& lista, std::size_t linha, 
     TPedidoRastreador p;
     p.Documento = texto(lista, linha, "SEQUENCIAL_PEDIDO");
     p.CNPJCliente = codigoCliente(lista, linha);
-    p.Nome = primeiros(texto(lista, linha, "NOME_FANTAZIA"), 50);
+    p.Nome = common::firstChars(texto(lista, linha, "NOME_FANTAZIA"), 50);
     p.DTPrevistaOperacao = data(lista, linha, "DATA_ENTREGA");
     p.Peso = numero(lista, linha, "TOTAL_PESO");
     p.Volume = numero(lista, linha, "TOTAL_QTDE");
     p.Valor = numero(lista, linha, "VALOR_TOTAL");
     p.TempoServico = numero(lista, linha, "TEMPO_SERVICO");
-    p.Endereco = primeiros(texto(lista, linha, "ENDERECO"), 50);
+    p.Endereco = common::firstChars(texto(lista, linha, "ENDERECO"), 50);
     p.Numero = texto(lista, linha, "NUMERO");
-    if (enviados) p.Numero = primeiros(p.Numero, 15);
-    p.Bairro = primeiros(texto(lista, linha, "BAIRRO"), 30);
-    p.Cidade = primeiros(texto(lista, linha, "CIDADE"), 30);
+    if (enviados) p.Numero = common::firstChars(p.Numero, 15);
+    p.Bairro = common::firstChars(texto(lista, linha, "BAIRRO"), 30);
+    p.Cidade = common::firstChars(texto(lista, linha, "CIDADE"), 30);
     p.EstadoUF = texto(lista, linha, "UF");
     p.CEP = texto(lista, linha, "CEP");
     p.situacaoPedido = texto(lista, linha, "SITUACAO");
@@ -88,16 +77,16 @@ TClienteRastreador clienteRastreador(const db::DataSet& lista, std::size_t linha
     TClienteRastreador c;
     c.IDEntrada = idEntrada;
     c.CNPJ = codigoCliente(lista, linha);
-    c.Nome = primeiros(texto(lista, linha, "RAZAO_SOCIAL"), 50);
-    c.Endereco = primeiros(texto(lista, linha, "ENDERECO"), 50);
+    c.Nome = common::firstChars(texto(lista, linha, "RAZAO_SOCIAL"), 50);
+    c.Endereco = common::firstChars(texto(lista, linha, "ENDERECO"), 50);
     c.Numero = texto(lista, linha, "NUMERO");
-    if (enviados) c.Numero = primeiros(c.Numero, 15);
-    c.Bairro = primeiros(texto(lista, linha, "BAIRRO"), 30);
-    c.Cidade = primeiros(texto(lista, linha, "CIDADE"), 30);
+    if (enviados) c.Numero = common::firstChars(c.Numero, 15);
+    c.Bairro = common::firstChars(texto(lista, linha, "BAIRRO"), 30);
+    c.Cidade = common::firstChars(texto(lista, linha, "CIDADE"), 30);
     c.EstadoUF = texto(lista, linha, "UF");
     c.CEP = texto(lista, linha, "CEP");
     c.CodRegiao = texto(lista, linha, "SEQUENCIAL_REGIAO_VENDA");
-    c.DescRegiao = primeiros(texto(lista, linha, "NOME"), 30);
+    c.DescRegiao = common::firstChars(texto(lista, linha, "NOME"), 30);
     return c;
 }
 

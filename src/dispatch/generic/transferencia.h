@@ -8,19 +8,11 @@
 
 #include "database/dataset.h"
 #include "database/value.h"
+#include "dispatch/transferencia.h"
 
 namespace dispatch::generic {
 
-// Layout 1, one per selected order (order list key: numeroPedido).
-struct TPedidoRoteirizador {
-    std::string idCliente;      // customer code, spaces on the left to 15
-    std::string numeroPedido;   // order number, spaces on the left to 15
-    std::string pedidoInativo;  // 'S' for a cancelled order, else a space
-    std::string peso;           // TOTAL_PESO, mask "000000000.000000"
-    std::string volume;         // TOTAL_QTDE, same mask
-    std::string situacaoPedido;
-    std::string situacaoIntegracao = "E";
-};
+// Layout 1 orders are dispatch::TPedidoRoteirizador (dispatch/transferencia.h).
 
 // Layout 1, one per customer (customer list key: id).
 struct TClienteRoteirizador {
@@ -67,7 +59,6 @@ struct TClienteRastreador {
 // Builders from one row of an order list. A null cell reads as empty text,
 // 0 or no date. `enviados`: the row comes from the sent list, whose
 // NUMERO (when present at all) keeps its first 15 characters.
-TPedidoRoteirizador pedidoRoteirizador(const db::DataSet& lista, std::size_t linha);
 TClienteRoteirizador clienteRoteirizador(const db::DataSet& lista, std::size_t linha);
 TPedidoRastreador pedidoRastreador(const db::DataSet& lista, std::size_t linha, bool enviados);
 TClienteRastreador clienteRastreador(const db::DataSet& lista, std::size_t linha, bool enviados,
