@@ -12,7 +12,7 @@
 
 #include "database/schema/schema.h"
 #include "database/session.h"
-#include "fake_visilog.h"
+#include "support/fake_visilog.h"
 
 namespace fs = std::filesystem;
 using visilog_test::FakeVisilog;

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "database/connection.h"
-#include "fake_visilog.h"
+#include "support/fake_visilog.h"
 #include "net/soap_client.h"
 #include "return_db.h"
 #include "returns/return_flow.h"

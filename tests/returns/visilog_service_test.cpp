@@ -3,7 +3,7 @@
 // without ever quoting the service password.
 #include <gtest/gtest.h>
 
-#include "fake_visilog.h"
+#include "support/fake_visilog.h"
 #include "net/soap_client.h"
 #include "returns/visilog_service.h"
 

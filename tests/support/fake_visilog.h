@@ -4,21 +4,18 @@
 // action), answers getRotasPer with the scripted result text, a fault or a
 // raw body, and refuses as the real service does a call whose action or
 // namespace it does not know.
-#include <httplib.h>
 #include <pugixml.hpp>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "returns/visilog_service.h"
+#include "support/loopback_server.h"
 
 namespace visilog_test {
 
@@ -75,30 +72,15 @@ inline std::string resultEnvelope(const std::string& ns, const std::string& text
     });
 }
 
+// Built on the loopback kit: the kit records every request, this class only
+// reads the envelopes and chooses the answers.
 class FakeVisilog {
 public:
     explicit FakeVisilog(std::string ns = "http://tempuri.org/") : ns_(std::move(ns)) {
-        server_.Post(returns::kVisilogServicePath,
-                     [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) throw std::runtime_error("fake Visilog: cannot bind 127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        server_.setHandler([this](const testsupport::RecordedRequest& req) { return handle(req); });
     }
-    ~FakeVisilog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopped_ = true;
-        }
-        stopping_.notify_all();
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    FakeVisilog(const FakeVisilog&) = delete;
-    FakeVisilog& operator=(const FakeVisilog&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return server_.url(); }
     const std::string& ns() const { return ns_; }
 
     void answer(ScriptedAnswer a) {
@@ -109,16 +91,17 @@ public:
     void answerFault(const std::string& text) { answer({ScriptedAnswer::Kind::Fault, text, 500, {}}); }
 
     std::vector<ReceivedCall> calls() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
+        std::vector<ReceivedCall> out;
+        for (const auto& req : server_.requests()) out.push_back(read(req));
+        return out;
     }
 
 private:
-    void handle(const httplib::Request& req, httplib::Response& res) {
+    static ReceivedCall read(const testsupport::RecordedRequest& req) {
         ReceivedCall call;
         call.path = req.path;
-        call.soapAction = req.get_header_value("SOAPAction");
-        call.contentType = req.get_header_value("Content-Type");
+        call.soapAction = req.header("SOAPAction");
+        call.contentType = req.header("Content-Type");
         call.body = req.body;
         pugi::xml_document doc;
         if (doc.load_buffer(req.body.data(), req.body.size())) {
@@ -127,48 +110,51 @@ private:
             call.ns = op.attribute("xmlns").value();
             for (auto a = op.first_child(); a; a = a.next_sibling()) call.arguments.emplace_back(a.name(), a.text().get());
         }
+        return call;
+    }
+
+    testsupport::LoopbackAnswer handle(const testsupport::RecordedRequest& req) const {
+        const ReceivedCall call = read(req);
         ScriptedAnswer a;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            calls_.push_back(call);
             a = answer_;
         }
-        if (a.delay.count() > 0) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            stopping_.wait_for(lock, a.delay, [this] { return stopped_; });
-        }
+        testsupport::LoopbackAnswer out;
+        out.contentType = "text/xml; charset=utf-8";
+        out.delay = a.delay;
         const std::string action = "\"" + ns_ + "getRotasPer\"";
+        if (req.method != "POST" || call.path != returns::kVisilogServicePath) {
+            out.status = 404;
+            out.body = "not found";
+            return out;
+        }
         if (call.soapAction != action || call.operation != "getRotasPer" || call.ns != ns_) {
-            res.status = 500;
-            res.set_content(faultEnvelope("Server did not recognize the value of HTTP Header SOAPAction: " +
-                                          call.soapAction + "."),
-                            "text/xml; charset=utf-8");
-            return;
+            out.status = 500;
+            out.body = faultEnvelope("Server did not recognize the value of HTTP Header SOAPAction: " +
+                                     call.soapAction + ".");
+            return out;
         }
         switch (a.kind) {
         case ScriptedAnswer::Kind::Result:
-            res.set_content(resultEnvelope(ns_, a.text), "text/xml; charset=utf-8");
+            out.body = resultEnvelope(ns_, a.text);
             break;
         case ScriptedAnswer::Kind::Fault:
-            res.status = 500;
-            res.set_content(faultEnvelope(a.text), "text/xml; charset=utf-8");
+            out.status = 500;
+            out.body = faultEnvelope(a.text);
             break;
         case ScriptedAnswer::Kind::Raw:
-            res.status = a.status;
-            res.set_content(a.text, "text/xml; charset=utf-8");
+            out.status = a.status;
+            out.body = a.text;
             break;
         }
+        return out;
     }
 
     std::string ns_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     mutable std::mutex mutex_;
-    std::condition_variable stopping_;
-    bool stopped_ = false;
     ScriptedAnswer answer_{ScriptedAnswer::Kind::Result, "[]", 200, {}};
-    std::vector<ReceivedCall> calls_;
+    testsupport::LoopbackServer server_;
 };
 
 } // namespace visilog_test
