@@ -59,9 +59,10 @@ void Monitoramento::btnCorrigeClick() {
     executarAcao(textos::kResolve, [this] { OperacaoResolve(estado.vIdApi); });
 }
 
-void Monitoramento::btnCancelaClick() {
-    if (!s_.dialogs.confirm(textos::kPerguntaCancelamento)) return;
+bool Monitoramento::btnCancelaClick() {
+    if (!s_.dialogs.confirm(textos::kPerguntaCancelamento)) return false;
     executarAcao(textos::kCancela, [this] { OperacaoCancela(estado.vIdApi); });
+    return true;
 }
 
 void Monitoramento::executarAcao(const std::string& acao, const std::function<void()>& fluxo) {

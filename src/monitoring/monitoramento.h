@@ -61,10 +61,11 @@ public:
     const settings::CompanySettings& parametros() const { return parametros_; }
     const CabecalhoRomaneio& cabecalho() const { return cabecalho_; }
 
-    // Actions of the buttons. btnCancelaClick asks first.
+    // Actions of the buttons. btnCancelaClick asks first and tells whether
+    // the cancellation was confirmed (and so ran).
     void btn_EnviaClick();
     void btnCorrigeClick();
-    void btnCancelaClick();
+    bool btnCancelaClick();
     // The frame every action runs in (also for the actions of the console
     // mode): sets actionButton, clears the failure record, runs the flow and
     // turns any escaping error into a black log entry and one log row.

@@ -14,6 +14,8 @@ int cmdLocalizar(const Words& words);
 int cmdGerar(const Words& words);
 int cmdProcessarRetorno(const Words& words);
 int cmdDesfazer(const Words& words);
+int cmdMonitoramento(const Words& words);
+int cmdLogIntegracao(const Words& words);
 
 struct Command {
     const char* name;

@@ -20,6 +20,10 @@ const cli::Command kCommands[] = {
      "gerar --banco DIR --empresa N --de DD/MM/AAAA --ate DD/MM/AAAA (--pedidos 12,15 | --todos) [--enviados] [--sim]"},
     {"processar-retorno", cli::cmdProcessarRetorno, "processar-retorno --banco DIR --empresa N --arquivo FILE [--sim]"},
     {"desfazer", cli::cmdDesfazer, "desfazer --banco DIR --empresa N --retorno ID [--sim]"},
+    {"monitoramento", cli::cmdMonitoramento,
+     "monitoramento --banco DIR --empresa N --romaneio M --acao envia|resolve|cancela [--sim]"},
+    {"log-integracao", cli::cmdLogIntegracao,
+     "log-integracao --banco DIR [--recurso NOME] [--desde DD/MM/AAAA] [--pendentes] [--formato csv|json]"},
 };
 
 void usage(std::FILE* out) {
