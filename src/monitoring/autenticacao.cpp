@@ -16,9 +16,8 @@ constexpr long kTempoLimiteMs = 30000;
 
 } // namespace
 
-std::optional<sql::RecursoIntegracao> Monitoramento::verificarConfiguracao(std::int64_t api,
-                                                                          const std::string& recurso,
-                                                                          const std::string& rotulo) {
+std::optional<sql::RecursoIntegracao> Monitoramento::verificarConfiguracao(std::int64_t api, const std::string& recurso,
+                                                                           const std::string& rotulo) {
     auto r = sql::Q_ParametrosIntegracao(s_.session, recurso, api);
     ultimoRecurso_ = r ? r->nomeRecurso : std::string();
     auto recusar = [&](const char* identificador, const std::string& mensagem) {
@@ -96,9 +95,9 @@ bool Monitoramento::solicitarToken(std::int64_t api, const std::string& recurso,
     }
 
     const net::HttpResponse resposta = s_.http.send(req);
-    const std::string token =
-        resposta.error.empty() && ehObjetoJson(resposta.body) ? monitoring::getCamposJsonString(resposta.body, chaveToken)
-                                                              : std::string();
+    const std::string token = resposta.error.empty() && ehObjetoJson(resposta.body)
+                                  ? monitoring::getCamposJsonString(resposta.body, chaveToken)
+                                  : std::string();
     if (token.empty()) {
         estado.vStatusCode = resposta.status;
         estado.vRecurso = textos::kRecursoAutenticacao;

@@ -116,7 +116,8 @@ bool maskJson(Json& j) {
             }
         }
     } else if (j.is_array()) {
-        for (auto& e : j) changed = maskJson(e) || changed;
+        for (auto& e : j)
+            changed = maskJson(e) || changed;
     }
     return changed;
 }
@@ -152,7 +153,8 @@ std::optional<std::string> maskForm(std::string_view text) {
 std::string paraAscii(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : dispatch::decodeUtf8(utf8)) out += c < 0x80 ? static_cast<char>(c) : '?';
+    for (char32_t c : dispatch::decodeUtf8(utf8))
+        out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 

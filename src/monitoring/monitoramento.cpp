@@ -46,7 +46,8 @@ void Monitoramento::abrirRomaneio() {
     cabecalho_.romaneio = qRomaneio_.at(0, "SEQUENCIAL_ROMANEIO").asString();
     // PathFind shows the driver's employee code; the others the entity code.
     const bool pathfind = parametros_.provider == settings::MonitoringProvider::PathFind;
-    cabecalho_.codigoTransportador = qRomaneio_.at(0, pathfind ? "CODIGO_MOTORISTA" : "ID_ENTIDADE_MOTORISTA").asString();
+    cabecalho_.codigoTransportador =
+        qRomaneio_.at(0, pathfind ? "CODIGO_MOTORISTA" : "ID_ENTIDADE_MOTORISTA").asString();
     cabecalho_.nomeTransportador = qRomaneio_.at(0, "NOME").asString();
     cabecalho_.placa = qRomaneio_.at(0, "PLACA_VEICULO").asString();
 }
@@ -100,8 +101,8 @@ std::string Monitoramento::agora() const { return s_.clock.now().toBrazilianDate
 std::string Monitoramento::chaveRomaneio() const { return db::formatPlainNumber(estado.vSequencialRomaneio); }
 
 void Monitoramento::GravarLogIntegracao(const std::string& nomeRecurso, int tipo, const std::string& prefixo,
-                                        const std::string& retorno, const std::string& envio,
-                                        const std::string& chave, int statusCode, std::int64_t idApi) {
+                                        const std::string& retorno, const std::string& envio, const std::string& chave,
+                                        int statusCode, std::int64_t idApi) {
     static const char* const kPalavras[] = {"INCLUSÃO", "ALTERAÇÃO", "CONSULTA", "EXCLUSÃO", "PATCH"};
     const std::string palavra = tipo >= 0 && tipo <= 4 ? kPalavras[tipo] : "";
     const std::string identificador = prefixo.empty() ? palavra : prefixo + " " + palavra;

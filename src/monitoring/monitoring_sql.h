@@ -19,13 +19,13 @@ namespace monitoring::sql {
 // Q_ParametrosIntegracao: one resource of one API.
 struct RecursoIntegracao {
     std::int64_t idIntegracaoApi = 0;
-    std::string integracao;  // api.nome
-    std::string operador;    // trim(api.dominio)
+    std::string integracao;                           // api.nome
+    std::string operador;                             // trim(api.dominio)
     std::optional<std::string> usuario, senha, token; // trimmed; empty reads as null, as in the ERP's database
-    std::string nomeRecurso; // upper-cased
-    std::string recurso;     // api.url || stored_procedure: the full address
+    std::string nomeRecurso;                          // upper-cased
+    std::string recurso;                              // api.url || stored_procedure: the full address
     std::int64_t idIntegracaoRecurso = 0;
-    std::string ponteiro;    // raw pointer text
+    std::string ponteiro;                    // raw pointer text
     std::optional<db::DateTime> dataInicial; // the pointer read as "dd/mm/yyyy hh24:mi:ss"
 };
 std::optional<RecursoIntegracao> Q_ParametrosIntegracao(db::Session& s, const std::string& nomeRecurso,
@@ -65,9 +65,9 @@ bool romaneioExiste(db::Session& s, std::int64_t empresa, std::int64_t romaneio)
 
 // The exchange log for the command line, newest first.
 struct FiltroLog {
-    std::optional<std::string> recurso;   // resource name, case ignored
-    std::optional<db::DateTime> desde;    // day
-    bool pendentes = false;               // resolve_integracao = 1
+    std::optional<std::string> recurso; // resource name, case ignored
+    std::optional<db::DateTime> desde;  // day
+    bool pendentes = false;             // resolve_integracao = 1
 };
 db::DataSet listarLog(db::Session& s, const FiltroLog& filtro);
 

@@ -30,8 +30,10 @@ void Monitoramento::enviaPathFind(std::int64_t api) {
 }
 
 void Monitoramento::resolvePathFind(std::int64_t api) {
-    if (statusRomaneio_ == 1) LiberarViagem(api, "liberarViagem");
-    else if (statusRomaneio_ == 2) ConsultarLiberacaoViagem(api, "consultaliberacaoViagem");
+    if (statusRomaneio_ == 1)
+        LiberarViagem(api, "liberarViagem");
+    else if (statusRomaneio_ == 2)
+        ConsultarLiberacaoViagem(api, "consultaliberacaoViagem");
 }
 
 void Monitoramento::cancelaPathFind(std::int64_t api) { ReverterLiberacaoViagem(api, "reverterliberacaoViagem"); }
@@ -41,7 +43,8 @@ bool Monitoramento::ConfirmarCarregamento(std::int64_t AIdAPI, const std::string
     nlohmann::ordered_json rota;
     rota["idRoute"] = pois.empty() ? std::string() : pois.at(0, "ROTA_MONITORAMENTO_ID").asString();
     rota["pois"] = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < pois.size(); ++i) rota["pois"].push_back(pois.at(i, "ROTA_MONITORAMENTO_POI").asString());
+    for (std::size_t i = 0; i < pois.size(); ++i)
+        rota["pois"].push_back(pois.at(i, "ROTA_MONITORAMENTO_POI").asString());
 
     Operacao op = operacaoPathFind(ARecurso, "Enviando Carregamento dos Pedidos", Metodo::Post);
     op.corpo = nlohmann::ordered_json::array({rota}).dump();

@@ -81,8 +81,10 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
             resultado.ok = true;
             resultado.desfecho = Desfecho::Sucesso;
         } else {
-            if (op.aoRecusar) op.aoRecusar(resposta);
-            else exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
+            if (op.aoRecusar)
+                op.aoRecusar(resposta);
+            else
+                exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
             if (op.recusaMarcaErro) estado.vErro = true;
             if (op.logRecusa) registrar(*op.logRecusa, op, resposta, AIdAPI);
             resultado.ok = op.resultadoNaRecusa;
@@ -113,7 +115,8 @@ Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std
 }
 
 void Monitoramento::registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api) {
-    GravarLogIntegracao(op.recurso, r.tipo, r.identificador, resposta.texto, r.enderecoComoEnvio ? resposta.endereco : r.envio.value_or(resposta.corpo), r.chave,
+    GravarLogIntegracao(op.recurso, r.tipo, r.identificador, resposta.texto,
+                        r.enderecoComoEnvio ? resposta.endereco : r.envio.value_or(resposta.corpo), r.chave,
                         r.status.value_or(resposta.status), api);
 }
 

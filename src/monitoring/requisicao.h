@@ -27,17 +27,17 @@ struct Resposta {
 // One row of the exchange log written by the routine.
 struct RegistroLog {
     std::string identificador;
-    int tipo = 0;                       // 0 INCLUSÃO … 2 CONSULTA …
+    int tipo = 0; // 0 INCLUSÃO … 2 CONSULTA …
     std::string chave;
-    std::optional<std::string> envio;   // request recorded; the body when not set
-    bool enderecoComoEnvio = false;     // the address is recorded as the request
-    std::optional<int> status;          // the HTTP status when not set
+    std::optional<std::string> envio; // request recorded; the body when not set
+    bool enderecoComoEnvio = false;   // the address is recorded as the request
+    std::optional<int> status;        // the HTTP status when not set
 };
 
 struct Operacao {
-    std::string rotulo;          // vRecurso when the operation fails
-    std::string recurso;         // resource name (matched without case)
-    std::string mensagemInicio;  // logged in black first; empty for none
+    std::string rotulo;         // vRecurso when the operation fails
+    std::string recurso;        // resource name (matched without case)
+    std::string mensagemInicio; // logged in black first; empty for none
 
     Metodo metodo = Metodo::Get;
     // ":placeholder" -> value, replaced in the resource address (value encoded).
@@ -46,7 +46,7 @@ struct Operacao {
     std::string chaveAnexada;
     // Text appended as it is (built by the operation itself, never outside text).
     std::string sufixoLiteral;
-    std::string corpo;           // POST and PUT
+    std::string corpo; // POST and PUT
     std::string tipoConteudo = "application/json";
 
     // Configuration check failed: silent abort (true) or vErro and false.
@@ -75,13 +75,13 @@ struct Operacao {
     std::string complementoFalha; // ", verique no console de integração" or nothing
     // vJsonEnvio on error: the body unless set ("Apenas url: " + address…).
     std::function<std::string(const Resposta&)> envioNaFalha;
-    bool abortaErro = true;       // silent abort, else vErro and false
+    bool abortaErro = true; // silent abort, else vErro and false
 };
 
 enum class Desfecho { Sucesso, Recusado, Falhou, NaoConfigurado };
 
 struct Resultado {
-    bool ok = false;              // the operation's boolean result
+    bool ok = false; // the operation's boolean result
     Desfecho desfecho = Desfecho::Falhou;
     Resposta resposta;
 };

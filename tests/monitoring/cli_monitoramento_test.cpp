@@ -62,8 +62,8 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
 
     CliRun run(const std::string& args) {
         const auto out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = cli.string() + " " + args + " --banco " + dir.string() + " > " + out.string() +
-                                " 2> " + err.string() + " < /dev/null";
+        const std::string cmd = cli.string() + " " + args + " --banco " + dir.string() + " > " + out.string() + " 2> " +
+                                err.string() + " < /dev/null";
         int rc = std::system(cmd.c_str());
         auto slurp = [](const fs::path& p) {
             std::stringstream ss;

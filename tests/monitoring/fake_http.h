@@ -48,7 +48,8 @@ public:
     std::vector<net::HttpRequest> requestsTo(const std::string& ending) const {
         std::vector<net::HttpRequest> out;
         for (const auto& r : requests)
-            if (r.url.size() >= ending.size() && r.url.compare(r.url.size() - ending.size(), ending.size(), ending) == 0)
+            if (r.url.size() >= ending.size() &&
+                r.url.compare(r.url.size() - ending.size(), ending.size(), ending) == 0)
                 out.push_back(r);
         return out;
     }

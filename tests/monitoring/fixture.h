@@ -66,7 +66,8 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
     int estadoRomaneio(int romaneio = 500) {
         return static_cast<int>(db::selectAll(*s, "SELECT COALESCE(STATUS_MONITORAMENTO, 0) FROM NORVA_VEN.ROMANEIO "
-                                                  "WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio))
+                                                  "WHERE SEQUENCIAL_ROMANEIO = " +
+                                                      std::to_string(romaneio))
                                     .at(0, 0)
                                     .asInt());
     }
@@ -77,11 +78,14 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
     static std::vector<std::string> textos(const monitoring::Monitoramento& m) {
         std::vector<std::string> out;
-        for (const auto& e : m.log()) out.push_back(std::string("[") + monitoring::nomeCor(e.cor) + "] " + e.texto);
+        for (const auto& e : m.log())
+            out.push_back(std::string("[") + monitoring::nomeCor(e.cor) + "] " + e.texto);
         return out;
     }
     // A PathFind login answer.
-    void loginOk(const std::string& token = "tok-1") { http.answer("POST", "/pf/login", 200, "{\"token\":\"" + token + "\"}"); }
+    void loginOk(const std::string& token = "tok-1") {
+        http.answer("POST", "/pf/login", 200, "{\"token\":\"" + token + "\"}");
+    }
 
     std::unique_ptr<db::Session> s = testsupport::openErpSession();
     FakeHttp http;

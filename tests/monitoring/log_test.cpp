@@ -13,16 +13,23 @@ TEST_F(LogTest, SituationByStatusBand) {
         int resolve;
     };
     const Case cases[] = {
-        {200, "Integração Concluida", 0},           {299, "Integração Concluida", 0},
-        {300, "Integração Pendente (Cliente)", 1},  {414, "Integração Pendente (Cliente)", 1},
-        {415, "ERRO DESCONHECIDO", 1},              {499, "ERRO DESCONHECIDO", 1},
-        {500, "Integração Pendente (Servidor)", 1}, {511, "Integração Pendente (Servidor)", 1},
-        {512, "ERRO DESCONHECIDO", 1},              {998, "ERRO DESCONHECIDO", 1},
-        {999, "Integração Pendente (Falha)", 1},    {0, "ERRO DESCONHECIDO", 1},
+        {200, "Integração Concluida", 0},
+        {299, "Integração Concluida", 0},
+        {300, "Integração Pendente (Cliente)", 1},
+        {414, "Integração Pendente (Cliente)", 1},
+        {415, "ERRO DESCONHECIDO", 1},
+        {499, "ERRO DESCONHECIDO", 1},
+        {500, "Integração Pendente (Servidor)", 1},
+        {511, "Integração Pendente (Servidor)", 1},
+        {512, "ERRO DESCONHECIDO", 1},
+        {998, "ERRO DESCONHECIDO", 1},
+        {999, "Integração Pendente (Falha)", 1},
+        {0, "ERRO DESCONHECIDO", 1},
         {199, "ERRO DESCONHECIDO", 1},
     };
     auto m = janela();
-    for (const auto& c : cases) m->GravarLogIntegracao("confirmarCarregamento", 0, "", "{}", "{}", "1", c.status, 1);
+    for (const auto& c : cases)
+        m->GravarLogIntegracao("confirmarCarregamento", 0, "", "{}", "{}", "1", c.status, 1);
     auto rows = logRows();
     ASSERT_EQ(rows.size(), std::size(cases));
     for (std::size_t i = 0; i < rows.size(); ++i) {

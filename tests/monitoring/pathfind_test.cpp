@@ -15,7 +15,8 @@ protected:
     std::vector<std::string> identificadores() {
         std::vector<std::string> out;
         auto rows = logRows();
-        for (std::size_t i = 0; i < rows.size(); ++i) out.push_back(rows.at(i, "IDENTIFICADOR").asString());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            out.push_back(rows.at(i, "IDENTIFICADOR").asString());
         return out;
     }
 };
@@ -45,8 +46,7 @@ TEST_F(PathFindTest, EnviaFromZeroConfirmsAndRequestsTheRelease) {
     // POIs in loading order, the route of the first one.
     EXPECT_EQ(confirm.body, R"([{"idRoute":"RT-9","pois":["P1","P2"]}])");
     EXPECT_EQ(confirm.bearerToken, "tok-1");
-    EXPECT_EQ(confirm.headers,
-              (net::Fields{{"Content-Type", "application/json"}}));
+    EXPECT_EQ(confirm.headers, (net::Fields{{"Content-Type", "application/json"}}));
     EXPECT_EQ(http.requests[2].body, "{}");
     EXPECT_EQ(http.requests[2].bearerToken, "tok-1");
 
@@ -231,7 +231,8 @@ TEST_F(PathFindTest, ValidationRefusesBeforeAnyRequest) {
         EXPECT_FALSE(m->ValidaParametrizacao(1, "P"));
         EXPECT_TRUE(m->estado.vErro);
         std::vector<std::string> shown;
-        for (const auto& e : m->log()) shown.push_back(e.texto);
+        for (const auto& e : m->log())
+            shown.push_back(e.texto);
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(http.requests.empty());
         EXPECT_TRUE(logRows().empty());
@@ -242,15 +243,15 @@ TEST_F(PathFindTest, OrderWithoutRouteIdAndManifestWithoutPoints) {
     exec("UPDATE NORVA_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = NULL WHERE SEQUENCIAL_PEDIDO = 102");
     auto m = janela();
     m->btn_EnviaClick();
-    EXPECT_EQ(textos(*m), (std::vector<std::string>{
-                              "[vermelho] Atenção, pedido 102 não possui id de monitoramento informado "}));
+    EXPECT_EQ(textos(*m),
+              (std::vector<std::string>{"[vermelho] Atenção, pedido 102 não possui id de monitoramento informado "}));
     EXPECT_TRUE(http.requests.empty());
 
     exec("UPDATE NORVA_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = 'RT-9', ROTA_MONITORAMENTO_POI = NULL");
     auto m2 = janela();
     m2->btn_EnviaClick();
-    EXPECT_EQ(textos(*m2), (std::vector<std::string>{
-                               "[vermelho] Atenção, pedido  não possui poi de monitoramento informado "}));
+    EXPECT_EQ(textos(*m2),
+              (std::vector<std::string>{"[vermelho] Atenção, pedido  não possui poi de monitoramento informado "}));
     EXPECT_TRUE(m2->estado.vErro);
     EXPECT_TRUE(http.requests.empty());
     EXPECT_TRUE(logRows().empty());
@@ -264,7 +265,8 @@ TEST_F(PathFindTest, SeveralRulesShowTogether) {
     EXPECT_EQ(m->estado.vIdApi, 0);
     m->btn_EnviaClick();
     std::vector<std::string> shown;
-    for (const auto& e : m->log()) shown.push_back(e.texto);
+    for (const auto& e : m->log())
+        shown.push_back(e.texto);
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
                          "Parâmetros Comerciais, aba Sistema Monitoramento",

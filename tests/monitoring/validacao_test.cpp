@@ -31,7 +31,9 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
         {"", 2, "Envia", {"Atenção Viagem Enviada!"}},
         {"UPDATE NORVA_VEN.PARAMETROS SET CODIGO_PGR_PADRAO = NULL", 0, "Envia", {kPgr}},
         // Without the API the plan is not checked; the state rules still are.
-        {"UPDATE NORVA_VEN.PARAMETROS SET ID_API_CARGA_TRAFEGUS = NULL, CODIGO_PGR_PADRAO = NULL", 2, "Envia",
+        {"UPDATE NORVA_VEN.PARAMETROS SET ID_API_CARGA_TRAFEGUS = NULL, CODIGO_PGR_PADRAO = NULL",
+         2,
+         "Envia",
          {kApi, "Atenção Viagem Enviada!"}},
     };
     for (const auto& c : cases) {
@@ -44,7 +46,8 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
         m->estado.actionButton = c.acao;
         EXPECT_EQ(m->ValidaParametrizacao(2, "T"), c.shown.empty());
         std::vector<std::string> shown;
-        for (const auto& e : m->log()) shown.push_back(e.texto);
+        for (const auto& e : m->log())
+            shown.push_back(e.texto);
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(logRows().empty());
     }

@@ -16,8 +16,8 @@
 namespace cli {
 namespace {
 
-const char* const kColunas[] = {"ID_INTEGRACAO_LOG", "TIMESTAMP_LOG", "INTEGRACAO",  "NOME_RECURSO",
-                                "IDENTIFICADOR",     "CHAVE",         "SITUACAO",    "RESOLVE_INTEGRACAO",
+const char* const kColunas[] = {"ID_INTEGRACAO_LOG", "TIMESTAMP_LOG", "INTEGRACAO", "NOME_RECURSO",
+                                "IDENTIFICADOR",     "CHAVE",         "SITUACAO",   "RESOLVE_INTEGRACAO",
                                 "JSON_ENVIO",        "JSON_RETORNO"};
 
 std::string valor(const db::DataSet& d, std::size_t row, const char* coluna) {
@@ -59,9 +59,12 @@ int cmdLogIntegracao(const Words& words) {
             nlohmann::ordered_json row;
             for (const char* c : kColunas) {
                 const db::Value& v = log.at(r, c);
-                if (v.isNull()) row[c] = nullptr;
-                else if (v.isInt()) row[c] = v.asInt();
-                else row[c] = valor(log, r, c);
+                if (v.isNull())
+                    row[c] = nullptr;
+                else if (v.isInt())
+                    row[c] = v.asInt();
+                else
+                    row[c] = valor(log, r, c);
             }
             rows.push_back(row);
         }
@@ -69,7 +72,8 @@ int cmdLogIntegracao(const Words& words) {
         return 0;
     }
     std::string linha;
-    for (const char* c : kColunas) linha += (linha.empty() ? "" : ";") + std::string(c);
+    for (const char* c : kColunas)
+        linha += (linha.empty() ? "" : ";") + std::string(c);
     std::cout << linha << "\n";
     for (std::size_t r = 0; r < log.size(); ++r) {
         linha.clear();

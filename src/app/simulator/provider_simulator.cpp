@@ -60,10 +60,11 @@ struct Simulador::Impl {
             if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
             json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "DONE"}});
         });
-        s.Post(R"(/pathfind/v1/routes/([^/]+)/release/revert)", [](const httplib::Request& req, httplib::Response& res) {
-            if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
-            json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "REVERTED"}});
-        });
+        s.Post(R"(/pathfind/v1/routes/([^/]+)/release/revert)",
+               [](const httplib::Request& req, httplib::Response& res) {
+                   if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
+                   json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "REVERTED"}});
+               });
 
         // Trafegus: lookups find nothing (so the creations run), creations
         // answer the entity's id key, status changes answer 201.
@@ -116,16 +117,20 @@ Simulador::Simulador() : impl_(std::make_unique<Impl>()) { impl_->rotas(); }
 Simulador::~Simulador() { parar(); }
 
 bool Simulador::iniciar(int porta) {
-    if (porta == 0) impl_->porta = impl_->server.bind_to_any_port("127.0.0.1");
-    else if (impl_->server.bind_to_port("127.0.0.1", porta)) impl_->porta = porta;
-    else return false;
+    if (porta == 0)
+        impl_->porta = impl_->server.bind_to_any_port("127.0.0.1");
+    else if (impl_->server.bind_to_port("127.0.0.1", porta))
+        impl_->porta = porta;
+    else
+        return false;
     if (impl_->porta <= 0) return false;
     impl_->terminou = false;
     impl_->thread = std::thread([this] {
         impl_->server.listen_after_bind();
         impl_->terminou = true;
     });
-    while (!impl_->server.is_running() && !impl_->terminou) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!impl_->server.is_running() && !impl_->terminou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return impl_->server.is_running();
 }
 

@@ -93,7 +93,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Session
     btnEnviaPedidos_->setVisible(false);
     contentLayout()->addWidget(pnlOperacoes_);
 
-    connect(btnEnvia_, &QPushButton::clicked, this, [this] { errors::guarded([this] { monitoramento_->btn_EnviaClick(); }); });
+    connect(btnEnvia_, &QPushButton::clicked, this,
+            [this] { errors::guarded([this] { monitoramento_->btn_EnviaClick(); }); });
     connect(btnCorrige_, &QPushButton::clicked, this,
             [this] { errors::guarded([this] { monitoramento_->btnCorrigeClick(); }); });
     connect(btnCancela_, &QPushButton::clicked, this,
@@ -125,9 +126,8 @@ void TF_IntegracaoMonitoramentoViagens::showEvent(QShowEvent* event) {
         monitoramento_->formShow();
         const auto& c = monitoramento_->cabecalho();
         lblRomaneio_->setText(QString::fromStdString(c.romaneio));
-        lblTransportador_->setText(QString::fromStdString(c.codigoTransportador.empty()
-                                                              ? c.nomeTransportador
-                                                              : c.codigoTransportador + " - " + c.nomeTransportador));
+        lblTransportador_->setText(QString::fromStdString(
+            c.codigoTransportador.empty() ? c.nomeTransportador : c.codigoTransportador + " - " + c.nomeTransportador));
         lblPlaca_->setText(QString::fromStdString(c.placa));
     });
 }
