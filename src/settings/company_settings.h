@@ -35,24 +35,24 @@ struct CompanySettings {
 
     int layoutNumber = 0; // LAYOUT_EXPORTACAO_DADOS as stored (null -> 0)
     PlannerLayout layout = PlannerLayout::Other;
-    std::string pastaExportacao;        // CAMINHO_GRAVACAO_ARQUIVO_EXP, blank = not configured
-    std::string roteirizarPedidos;      // ROTEIRIZAR_PEDIDOS: situation of routable orders
-    std::string filtroData;             // ROTEIRIZAR_PEDIDOS_FILTRO: 'F', 'E' or 'T'
-    std::string fretePadrao;            // FRETE_PADRAO, as stored (empty stays empty)
-    bool crossDocking = false;          // ROTEIRIZACAO_CROSSDOCKING = 1
-    bool atualizarCoordenadasCliente = false; // ATUALIZAR_COORDENADAS_CLIENTE = 1
+    std::string pastaExportacao;                      // CAMINHO_GRAVACAO_ARQUIVO_EXP, blank = not configured
+    std::string roteirizarPedidos;                    // ROTEIRIZAR_PEDIDOS: situation of routable orders
+    std::string filtroData;                           // ROTEIRIZAR_PEDIDOS_FILTRO: 'F', 'E' or 'T'
+    std::string fretePadrao;                          // FRETE_PADRAO, as stored (empty stays empty)
+    bool crossDocking = false;                        // ROTEIRIZACAO_CROSSDOCKING = 1
+    bool atualizarCoordenadasCliente = false;         // ATUALIZAR_COORDENADAS_CLIENTE = 1
     std::optional<std::int64_t> idTipoDespesaPedagio; // ID_TIPO_DESPESA_PEDAGIO
     std::optional<std::int64_t> idCategoriaViagem;    // ID_CATEGORIA_VIAGEM
     VisilogService visilog;
 
-    bool utilizaMonitoramento = false;  // UTILIZA_MONITORAMENTO_VIAGEM = 1
-    std::string layoutIntegracao;       // LAYOUT_INTEGRACAO as stored, trimmed
+    bool utilizaMonitoramento = false; // UTILIZA_MONITORAMENTO_VIAGEM = 1
+    std::string layoutIntegracao;      // LAYOUT_INTEGRACAO as stored, trimmed
     MonitoringProvider provider = MonitoringProvider::None;
-    std::optional<std::int64_t> idApiPathfind;  // ID_API_CARGA_PATHFIND
-    std::optional<std::int64_t> idApiTrafegus;  // ID_API_CARGA_TRAFEGUS
-    std::optional<std::int64_t> idApiRavex;     // ID_API_RAVEX
-    std::optional<std::string> codigoPgrPadrao; // CODIGO_PGR_PADRAO (Trafegus risk plan)
-    std::optional<std::string> idEmpresaRavex;  // ID_EMPRESA_RAVEX (unit at Ravex)
+    std::optional<std::int64_t> idApiPathfind;    // ID_API_CARGA_PATHFIND
+    std::optional<std::int64_t> idApiTrafegus;    // ID_API_CARGA_TRAFEGUS
+    std::optional<std::int64_t> idApiRavex;       // ID_API_RAVEX
+    std::optional<std::string> codigoPgrPadrao;   // CODIGO_PGR_PADRAO (Trafegus risk plan)
+    std::optional<std::string> idEmpresaRavex;    // ID_EMPRESA_RAVEX (unit at Ravex)
     std::optional<std::string> idEmbarcadorRavex; // ID_EMBARCADOR_RAVEX (shipper at Ravex)
 
     // The layout the dispatch follows: any unknown value goes the PathFind way.

@@ -75,13 +75,15 @@ TEST(CompanySettingsCodes, LayoutAndProviderCodes) {
                                                      {2, PlannerLayout::Visilog}, {3, PlannerLayout::PathFind},
                                                      {4, PlannerLayout::Ravex},   {5, PlannerLayout::Roadnet},
                                                      {6, PlannerLayout::Other}};
-    for (auto [n, l] : layouts) EXPECT_EQ(settings::plannerLayout(n), l) << n;
+    for (auto [n, l] : layouts)
+        EXPECT_EQ(settings::plannerLayout(n), l) << n;
     const std::pair<const char*, MonitoringProvider> providers[] = {{"", MonitoringProvider::None},
                                                                     {"P", MonitoringProvider::PathFind},
                                                                     {"T", MonitoringProvider::Trafegus},
                                                                     {"X", MonitoringProvider::Ravex},
                                                                     {"p", MonitoringProvider::Other}};
-    for (auto [c, p] : providers) EXPECT_EQ(settings::monitoringProvider(c), p) << c;
+    for (auto [c, p] : providers)
+        EXPECT_EQ(settings::monitoringProvider(c), p) << c;
 }
 
 } // namespace

@@ -91,11 +91,12 @@ std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura) {
         return db::Session::open(o);
     }
     // Arguments first: a bad --empresa is refused before the database opens.
-    const long long empresa = args.requiredInt("empresa");
+    const bool comEmpresa = abertura == Abertura::Existente;
+    const long long empresa = comEmpresa ? args.requiredInt("empresa") : 0;
     checkBancoFolder(folder);
     auto s = db::Session::open(o);
     s->callProcedure("NORVA.SET_NLS_PARAMETERS", {});
-    s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
+    if (comEmpresa) s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
     return s;
 }
 

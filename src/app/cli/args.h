@@ -53,9 +53,10 @@ std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>&
 // exit 1 on it.
 void checkBancoFolder(const std::filesystem::path& folder);
 
-// What a command opens: the existing ERP database, or (criar-banco) a new
-// one in a folder that holds none.
-enum class Abertura { Existente, Novo };
+// What a command opens: the existing ERP database for --empresa, the existing
+// database for a command that spans every company (log-integracao), or
+// (criar-banco) a new one in a folder that holds none.
+enum class Abertura { Existente, ExistenteSemEmpresa, Novo };
 
 // The one way every command opens the ERP database of --banco (or
 // ROTEIRIZACAO_BANCO). An existing database is checked as above and gets the

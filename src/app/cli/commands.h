@@ -15,6 +15,8 @@ int cmdGerar(const Words& words);
 int cmdProcessarRetorno(const Words& words);
 int cmdDesfazer(const Words& words);
 int cmdCargaInicial(const Words& words);
+int cmdMonitoramento(const Words& words);
+int cmdLogIntegracao(const Words& words);
 
 struct Command {
     const char* name;

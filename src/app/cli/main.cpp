@@ -24,6 +24,10 @@ const cli::Command kCommands[] = {
     {"carga-inicial", cli::cmdCargaInicial,
      "carga-inicial --banco DIR --empresa N (--produtos FAMILIA:GRUPO,... | --veiculos 3,7 | "
      "--clientes --de DD/MM/AAAA --ate DD/MM/AAAA) [--sim]"},
+    {"monitoramento", cli::cmdMonitoramento,
+     "monitoramento --banco DIR --empresa N --romaneio M --acao envia|resolve|cancela [--sim]"},
+    {"log-integracao", cli::cmdLogIntegracao,
+     "log-integracao --banco DIR [--recurso NOME] [--desde DD/MM/AAAA] [--pendentes] [--formato csv|json]"},
 };
 
 void usage(std::FILE* out) {

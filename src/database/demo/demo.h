@@ -35,6 +35,10 @@ Summary generate(Session& session, int orders, unsigned seed);
 constexpr int kDefaultOrders = 3000;
 constexpr unsigned kDefaultSeed = 20261215;
 
+// Port of 127.0.0.1 where the demo's monitoring APIs are served by
+// roteirizacao-simulador.
+constexpr int kSimulatorPort = 18081;
+
 // Folder the companies' dispatch files go to.
 std::filesystem::path exportFolder(const Session& session);
 

@@ -1,6 +1,6 @@
 // The integration console tables: one API per monitoring provider, with the
 // resources the monitoring window calls, all on 127.0.0.1 (the demo's fake
-// services), and a few logged exchanges.
+// services' simulator), and a few logged exchanges.
 #include "database/demo/demo_internal.h"
 
 namespace db::demo {
@@ -8,9 +8,12 @@ namespace db::demo {
 void loadIntegrationSettings(Context& c) {
     Session& s = c.session;
     Insert api(s, "NORVA_MAT.INTEGRACAO_API", {"ID_INTEGRACAO_API", "NOME", "DOMINIO", "USUARIO", "SENHA", "URL"});
-    api.row({1, "PathFind API", "NORVA", "norva.integracao", "demo-pathfind", "http://127.0.0.1:18081/api"});
-    api.row({2, "Trafegus", Value(), "norva.trafegus", "demo-trafegus", "http://127.0.0.1:18082/ws"});
-    api.row({3, "Ravex 2.0", Value(), "norva.ravex", "demo-ravex", "http://127.0.0.1:18083/api"});
+    // All three point at the providers' simulator (roteirizacao-simulador,
+    // started by scripts/demo), one path prefix per provider.
+    const std::string simulator = "http://127.0.0.1:" + std::to_string(kSimulatorPort);
+    api.row({1, "PathFind API", "NORVA", "norva.integracao", "demo-pathfind", simulator + "/pathfind"});
+    api.row({2, "Trafegus", Value(), "norva.trafegus", "demo-trafegus", simulator + "/trafegus/ws"});
+    api.row({3, "Ravex 2.0", Value(), "norva.ravex", "demo-ravex", simulator + "/ravex/api"});
 
     struct Resource {
         int api;

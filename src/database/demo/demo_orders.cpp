@@ -113,8 +113,11 @@ void loadOrders(Context& c, int total) {
                    {"SEQUENCIAL_ITEM_LANCAMENTO", "SEQUENCIAL_CONTROLE", "SEQUENCIAL_TIPO_DESPESA", "DATA_OCORRENCIA",
                     "VALOR_DESPESA", "ID_GRUPO_DESPESA", "ORIGEM", "CODIGO_FORNECEDOR", "SITUACAO_APROVACAO",
                     "DATA_CRIACAO", "USUARIO_CRIACAO"});
+    // PathFind routes also leave their monitoring route and point on each
+    // order, so the demo's manifests can be sent to trip monitoring.
     Query place(s, "UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :ROMANEIO, ORDEM_CARREGAMENTO = :CARGA, "
-                   "ORDEM_ENTREGA = :ENTREGA, USUARIO_INCLUSAO_ROMANEIO = 'NORVA', DATA_INCLUSAO_ROMANEIO = :DATA "
+                   "ORDEM_ENTREGA = :ENTREGA, USUARIO_INCLUSAO_ROMANEIO = 'NORVA', DATA_INCLUSAO_ROMANEIO = :DATA, "
+                   "ROTA_MONITORAMENTO_ID = :ROTA, ROTA_MONITORAMENTO_POI = :POI "
                    "WHERE SEQUENCIAL_PEDIDO = :PEDIDO");
 
     std::vector<double> companyWeights;
@@ -264,7 +267,10 @@ void loadOrders(Context& c, int total) {
                     link.row({linkId++, importNo, co.code, v.plate, loading, p.order,
                               co.layout == 2 ? Value(std::to_string(m % 1000)) : Value()});
                     place.bind("ROMANEIO", m).bind("CARGA", loading).bind("ENTREGA", deliveryOrder);
-                    place.bind("DATA", importedAt.toIso()).bind("PEDIDO", p.order).execute();
+                    place.bind("DATA", importedAt.toIso()).bind("PEDIDO", p.order);
+                    place.bind("ROTA", co.layout == 3 ? Value("RT-" + std::to_string(m)) : Value());
+                    place.bind("POI", co.layout == 3 ? Value("POI-" + std::to_string(p.customer)) : Value());
+                    place.execute();
                     place.reset();
                     if (loadingStarted || invoiced)
                         lot.row({lotId++, p.firstItem, "L" + r.digits(6), 1, importedAt.addDays(1).toIso()});

@@ -1,0 +1,55 @@
+// roteirizacao monitoramento: a manifest-mode action of the monitoring
+// window (Envia, Resolve, Cancela) on one manifest. The window's log goes to
+// standard output, one entry a line, prefixed by its colour.
+#include <cstdio>
+#include <string>
+
+#include "args.h"
+#include "commands.h"
+#include "database/session.h"
+#include "monitoring/monitoramento.h"
+#include "monitoring/monitoring_sql.h"
+#include "net/http_client.h"
+#include "ui/clock.h"
+#include "ui/terminal_dialogs.h"
+
+namespace cli {
+
+int cmdMonitoramento(const Words& words) {
+    Args args(words, {"sim"}, {"banco", "empresa", "romaneio", "acao"});
+    const long long empresa = args.requiredInt("empresa");
+    const long long romaneio = args.requiredInt("romaneio");
+    const std::string acao = args.required("acao");
+    if (acao != "envia" && acao != "resolve" && acao != "cancela")
+        throw UsageError("--acao must be envia, resolve or cancela");
+
+    auto session = openBanco(args);
+    auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
+    if (!monitoring::sql::romaneioExiste(*session, empresa, romaneio)) {
+        dialogs.error("Romaneio " + std::to_string(romaneio) + " não encontrado para a empresa " +
+                      std::to_string(empresa) + ".");
+        return 1;
+    }
+
+    net::CurlHttpClient http;
+    ui::SystemClock clock;
+    monitoring::Monitoramento janela(monitoring::Servicos{*session, http, dialogs, clock});
+    janela.aoExibirLog = [](const monitoring::EntradaLog& e) {
+        std::printf("[%s] %s\n", monitoring::nomeCor(e.cor), e.texto.c_str());
+        std::fflush(stdout);
+    };
+    janela.estado.vCodigoEmpresa = empresa;
+    janela.estado.vSequencialRomaneio = static_cast<double>(romaneio);
+    janela.formShow();
+
+    if (acao == "envia") {
+        janela.btn_EnviaClick();
+    } else if (acao == "resolve") {
+        janela.btnCorrigeClick();
+    } else {
+        if (!janela.btnCancelaClick()) return 1; // the cancellation was not confirmed
+    }
+    return janela.estado.vErro ? 1 : 0;
+}
+
+} // namespace cli

@@ -1,0 +1,150 @@
+#include "provider_simulator.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace simulador {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void json(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+bool bearer(const httplib::Request& req) { return req.get_header_value("Authorization").rfind("Bearer ", 0) == 0; }
+bool basic(const httplib::Request& req) { return req.get_header_value("Authorization").rfind("Basic ", 0) == 0; }
+
+Json parsed(const std::string& body) {
+    Json j = Json::parse(body, nullptr, false);
+    return j.is_discarded() ? Json() : j;
+}
+
+} // namespace
+
+struct Simulador::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int porta = 0;
+    std::atomic<long> sequencia{1000};
+    std::atomic<bool> terminou{false};
+
+    std::string novoId() { return std::to_string(++sequencia); }
+
+    void rotas() {
+        auto& s = server;
+        // PathFind
+        s.Post("/pathfind/v1/login", [this](const httplib::Request& req, httplib::Response& res) {
+            Json b = parsed(req.body);
+            if (!b.is_object() || b.value("userCode", "").empty() || b.value("uuid", "").empty())
+                return json(res, 401, {{"error", "invalid credentials"}});
+            json(res, 200, {{"token", "sim-pathfind-" + novoId()}, {"expiresIn", 7200}});
+        });
+        s.Post("/pathfind/v1/routes/loading-confirmation", [](const httplib::Request& req, httplib::Response& res) {
+            if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
+            Json b = parsed(req.body);
+            if (!b.is_array() || b.empty()) return json(res, 400, {{"error", "expected an array of routes"}});
+            json(res, 200, {{"message", "loading confirmed"}, {"routes", b.size()}});
+        });
+        s.Post(R"(/pathfind/v1/routes/([^/]+)/release)", [](const httplib::Request& req, httplib::Response& res) {
+            if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
+            json(res, 202, {{"idRoute", req.matches[1].str()}, {"status", "PROCESSING"}});
+        });
+        s.Get(R"(/pathfind/v1/routes/([^/]+)/release/status)", [](const httplib::Request& req, httplib::Response& res) {
+            if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
+            json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "DONE"}});
+        });
+        s.Post(R"(/pathfind/v1/routes/([^/]+)/release/revert)",
+               [](const httplib::Request& req, httplib::Response& res) {
+                   if (!bearer(req)) return json(res, 401, {{"error", "unauthorized"}});
+                   json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "REVERTED"}});
+               });
+
+        // Trafegus: lookups find nothing (so the creations run), creations
+        // answer the entity's id key, status changes answer 201.
+        s.Get(R"(/trafegus/ws/(veiculo|motorista|ajudante|transportador)/(.*))",
+              [](const httplib::Request& req, httplib::Response& res) {
+                  if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
+                  json(res, 200, {{"error", {"não encontrado"}}});
+              });
+        s.Post(R"(/trafegus/ws/(veiculo|motorista|ajudante|transportador))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
+                   const std::string kind = req.matches[1].str();
+                   const std::string key = kind == "veiculo"     ? "codigo_veiculo"
+                                           : kind == "motorista" ? "codigo_motorista"
+                                           : kind == "ajudante"  ? "codigo_embarcador"
+                                                                 : "codigo_transportador";
+                   json(res, 200, {{key, novoId()}});
+               });
+        s.Post("/trafegus/ws/viagem", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
+            json(res, 200, {{"cod_viagem", novoId()}});
+        });
+        s.Put(R"(/trafegus/ws/viagem/([^/]+)/status)", [](const httplib::Request& req, httplib::Response& res) {
+            if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
+            json(res, 201, {{"viagem", req.matches[1].str()}, {"status", "ok"}});
+        });
+
+        // Ravex
+        s.Post("/ravex/api/token", [this](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_param_value("grant_type") != "password" || req.get_param_value("password").empty())
+                return json(res, 400, {{"error", "invalid_grant"}});
+            json(res, 200, {{"access_token", "sim-ravex-" + novoId()}, {"token_type", "bearer"}, {"expires_in", 7200}});
+        });
+        s.Get(R"(/ravex/api/v1/roteirizador/rotas.*)", [](const httplib::Request& req, httplib::Response& res) {
+            if (!bearer(req)) return json(res, 401, {{"success", false}});
+            json(res, 200, {{"success", true}, {"data", Json::array()}});
+        });
+        auto ravex = [this](const httplib::Request& req, httplib::Response& res) {
+            if (!bearer(req)) return json(res, 401, {{"success", false}, {"message", "unauthorized"}});
+            json(res, 200, {{"success", true}, {"data", novoId()}});
+        };
+        s.Get(R"(/ravex/api/v1/.*)", ravex);
+        s.Post(R"(/ravex/api/v1/.*)", ravex);
+        s.Put(R"(/ravex/api/v1/.*)", ravex);
+    }
+};
+
+Simulador::Simulador() : impl_(std::make_unique<Impl>()) { impl_->rotas(); }
+
+Simulador::~Simulador() { parar(); }
+
+bool Simulador::iniciar(int porta) {
+    if (porta == 0)
+        impl_->porta = impl_->server.bind_to_any_port("127.0.0.1");
+    else if (impl_->server.bind_to_port("127.0.0.1", porta))
+        impl_->porta = porta;
+    else
+        return false;
+    if (impl_->porta <= 0) return false;
+    impl_->terminou = false;
+    impl_->thread = std::thread([this] {
+        impl_->server.listen_after_bind();
+        impl_->terminou = true;
+    });
+    while (!impl_->server.is_running() && !impl_->terminou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return impl_->server.is_running();
+}
+
+bool Simulador::servir(int porta) {
+    if (!impl_->server.bind_to_port("127.0.0.1", porta)) return false;
+    impl_->porta = porta;
+    return impl_->server.listen_after_bind();
+}
+
+void Simulador::parar() {
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int Simulador::porta() const { return impl_->porta; }
+
+} // namespace simulador

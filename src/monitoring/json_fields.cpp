@@ -1,0 +1,192 @@
+#include "monitoring/json_fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/text.h"
+#include "dispatch/text.h"
+
+namespace monitoring {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Walks the parser's events in document order, which is the order the
+// search visits pairs in: the first acceptable match is the answer.
+class BuscaCampo : public nlohmann::json_sax<Json> {
+public:
+    explicit BuscaCampo(std::string_view nome) : nome_(common::upperAscii(common::trim(nome))) {}
+
+    bool null() override { return scalar({}); }
+    bool boolean(bool v) override { return scalar(v ? "true" : "false"); }
+    bool number_integer(number_integer_t v) override { return scalar(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& s) override { return scalar(s); }
+    bool string(string_t& v) override { return scalar(v); }
+    bool binary(binary_t&) override { return scalar({}); }
+
+    bool start_object(std::size_t) override {
+        enter(false);
+        return true;
+    }
+    bool key(string_t& k) override {
+        key_ = k;
+        return true;
+    }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override {
+        enter(true);
+        return true;
+    }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    bool rootWasObject() const { return rootObject_; }
+    const std::optional<std::string>& found() const { return found_; }
+
+private:
+    struct Level {
+        bool array;
+        bool searched;        // pairs of this container may match
+        std::size_t elements; // elements seen so far (arrays)
+    };
+
+    // Whether a value that starts now, in the current container, is searched.
+    bool nextValueSearched() {
+        if (levels_.empty()) return true;
+        Level& l = levels_.back();
+        if (!l.searched) return false;
+        if (!l.array) return true;
+        return l.elements++ == 0; // only the first element of an array
+    }
+
+    void enter(bool array) {
+        if (levels_.empty()) rootObject_ = !array;
+        bool searched = nextValueSearched();
+        // An array's first element is searched only when it is an object.
+        if (array && !levels_.empty() && levels_.back().array) searched = false;
+        levels_.push_back({array, searched, 0});
+    }
+
+    bool leave() {
+        levels_.pop_back();
+        return true;
+    }
+
+    bool scalar(std::optional<std::string> text) {
+        if (levels_.empty()) return true; // a bare scalar is not an object
+        Level& l = levels_.back();
+        if (l.array) {
+            ++l.elements; // scalars in arrays have no key and never match
+            return true;
+        }
+        if (!l.searched || found_) return true;
+        if (text && !text->empty() && common::upperAscii(common::trim(key_)) == nome_) found_ = std::move(text);
+        return true;
+    }
+
+    std::string nome_;
+    std::string key_;
+    std::vector<Level> levels_;
+    bool rootObject_ = false;
+    std::optional<std::string> found_;
+};
+
+bool secretKey(std::string_view key) {
+    static const std::array<std::string_view, 4> keys{"UUID", "TOKEN", "ACCESS_TOKEN", "PASSWORD"};
+    const std::string k = common::upperAscii(common::trim(key));
+    for (auto s : keys)
+        if (k == s) return true;
+    return false;
+}
+
+bool maskJson(Json& j) {
+    bool changed = false;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it.value().is_structured() && !it.value().is_null() && secretKey(it.key())) {
+                it.value() = kMascara;
+                changed = true;
+            } else {
+                changed = maskJson(it.value()) || changed;
+            }
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j)
+            changed = maskJson(e) || changed;
+    }
+    return changed;
+}
+
+// "name=value&name=value": the values of secret names are replaced.
+std::optional<std::string> maskForm(std::string_view text) {
+    if (text.find('=') == std::string_view::npos || text.find_first_of("{}[]\" \r\n") != std::string_view::npos)
+        return std::nullopt;
+    std::string out;
+    bool changed = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view field = text.substr(start, end - start);
+        std::size_t eq = field.find('=');
+        if (!out.empty() || start > 0) out += '&';
+        if (eq != std::string_view::npos && secretKey(field.substr(0, eq))) {
+            out += field.substr(0, eq + 1);
+            out += kMascara;
+            changed = true;
+        } else {
+            out += field;
+        }
+        start = end + 1;
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::string paraAscii(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char32_t c : dispatch::decodeUtf8(utf8))
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool ehObjetoJson(std::string_view texto) {
+    const std::string ascii = paraAscii(texto);
+    const std::string t = common::trim(ascii);
+    return !t.empty() && t.front() == '{' && Json::accept(t);
+}
+
+std::string getCamposJsonString(std::string_view json, std::string_view value) {
+    try {
+        const std::string ascii = paraAscii(json);
+        BuscaCampo busca(value);
+        if (!Json::sax_parse(ascii, &busca)) return {};
+        if (!busca.rootWasObject() || !busca.found()) return {};
+        return *busca.found();
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string mascararSegredos(std::string_view texto) {
+    try {
+        Json j = Json::parse(texto, nullptr, false);
+        if (!j.is_discarded()) {
+            if (j.is_structured() && maskJson(j)) return j.dump();
+            return std::string(texto);
+        }
+    } catch (...) {
+    }
+    if (auto form = maskForm(texto)) return *form;
+    return std::string(texto);
+}
+
+} // namespace monitoring

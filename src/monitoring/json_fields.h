@@ -1,0 +1,29 @@
+#pragma once
+// Reading the providers' answers and keeping secrets out of logged copies.
+#include <string>
+#include <string_view>
+
+namespace monitoring {
+
+// Every character outside ASCII becomes "?" (the answers are read as ASCII
+// bytes before they are parsed).
+std::string paraAscii(std::string_view utf8);
+
+// True when the text (read as ASCII) is one JSON object.
+bool ehObjetoJson(std::string_view texto);
+
+// The text of the first scalar pair whose trimmed key equals `value` (case
+// ignored), searching objects recursively and arrays in their first element
+// only; empty values are passed over. Empty when the text is not a JSON
+// object, when nothing matches, or on any error.
+std::string getCamposJsonString(std::string_view json, std::string_view value);
+
+// The copy of a request or answer that may be written to the exchange log or
+// shown: the values of "uuid", "token", "access_token" and "password" (JSON
+// keys at any depth, or fields of a form body) become "***". Texts without
+// such values come back unchanged.
+std::string mascararSegredos(std::string_view texto);
+
+inline constexpr const char* kMascara = "***";
+
+} // namespace monitoring

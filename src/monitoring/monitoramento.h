@@ -1,0 +1,147 @@
+#pragma once
+// TF_IntegracaoMonitoramentoViagens without widgets: one action at a time
+// against the company's trip-monitoring provider, with the coloured progress
+// log, the exchange log rows and the failure record. The Qt window and the
+// command line bind to it; tests drive it headless.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/dataset.h"
+#include "monitoring/monitoring_sql.h"
+#include "monitoring/requisicao.h"
+#include "monitoring/state.h"
+#include "settings/company_settings.h"
+
+namespace db {
+class Session;
+}
+namespace net {
+class HttpClient;
+}
+namespace ui {
+class Dialogs;
+class LocalClock;
+class Progress;
+} // namespace ui
+
+namespace monitoring {
+
+// The installation's value of the X-App-Trafegus header: the environment
+// variable ROTEIRIZACAO_APP_TRAFEGUS (empty when unset).
+std::string appTrafegusDaInstalacao();
+
+struct Servicos {
+    db::Session& session;
+    net::HttpClient& http;
+    ui::Dialogs& dialogs;
+    const ui::LocalClock& clock;
+    // "Let the window repaint" after each log entry; may be null.
+    ui::Progress* progress = nullptr;
+    // Application identifier sent to Trafegus in X-App-Trafegus.
+    std::string appTrafegus = appTrafegusDaInstalacao();
+};
+
+class Monitoramento {
+public:
+    explicit Monitoramento(Servicos servicos);
+
+    EstadoMonitoramento estado;
+
+    // Console mode hides both panels; manifest mode shows both.
+    bool pnlRomaneioVisivel = true;
+    bool pnlOperacoesVisivel = true;
+    void modoConsole() { pnlRomaneioVisivel = pnlOperacoesVisivel = false; }
+
+    // Form show: the parameter row, the API id of the provider and, when it
+    // applies, the manifest with its panel texts.
+    void formShow();
+    const settings::CompanySettings& parametros() const { return parametros_; }
+    const CabecalhoRomaneio& cabecalho() const { return cabecalho_; }
+
+    // Actions of the buttons. btnCancelaClick asks first and tells whether
+    // the cancellation was confirmed (and so ran).
+    void btn_EnviaClick();
+    void btnCorrigeClick();
+    bool btnCancelaClick();
+    // The frame every action runs in (also for the actions of the console
+    // mode): sets actionButton, clears the failure record, runs the flow and
+    // turns any escaping error into a black log entry and one log row.
+    void executarAcao(const std::string& acao, const std::function<void()>& fluxo);
+
+    // Progress log (memoRetorno).
+    void exibirLog(const std::string& texto, Cor cor);
+    const std::vector<EntradaLog>& log() const { return log_; }
+    std::function<void(const EntradaLog&)> aoExibirLog;
+
+    // Shared routines of the form.
+    std::string getCamposJsonString(const std::string& json, const std::string& value) const;
+    void GravarLogIntegracao(const std::string& nomeRecurso, int tipo, const std::string& prefixo,
+                             const std::string& retorno, const std::string& envio, const std::string& chave,
+                             int statusCode, std::int64_t idApi);
+    bool Autenticacao(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool ValidaParametrizacao(std::int64_t AIdAPI, const std::string& AIntegracao);
+
+    // The request pattern, steps 1 to 10, with the operation's particulars.
+    Resultado executarOperacao(std::int64_t AIdAPI, const Operacao& op);
+
+    // Flows of the manifest-mode actions.
+    void OperacaoEnvia(std::int64_t AIdAPI);
+    void OperacaoResolve(std::int64_t AIdAPI);
+    void OperacaoCancela(std::int64_t AIdAPI);
+
+    // PathFind trip operations.
+    bool ConfirmarCarregamento(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool LiberarViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool ReverterLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+
+    // Manifest number as the log rows' key.
+    std::string chaveRomaneio() const;
+    std::int64_t romaneio() const { return static_cast<std::int64_t>(estado.vSequencialRomaneio); }
+
+    db::Session& session() { return s_.session; }
+    const ui::LocalClock& clock() const { return s_.clock; }
+    // The resource last loaded by Q_ParametrosIntegracao (upper-cased name).
+    const std::string& ultimoRecursoCarregado() const { return ultimoRecurso_; }
+    // Q_Romaneio as last opened.
+    const db::DataSet& qRomaneio() const { return qRomaneio_; }
+    void abrirRomaneio();
+
+private:
+    // Configuration check of authentication and of the request pattern:
+    // the resource row, or nothing after the failure was recorded.
+    std::optional<sql::RecursoIntegracao> verificarConfiguracao(std::int64_t api, const std::string& recurso,
+                                                                const std::string& rotulo);
+    bool solicitarToken(std::int64_t api, const std::string& recurso, const sql::RecursoIntegracao& r);
+    Resultado falhar(const Operacao& op, Resposta resposta, const std::string& erro);
+    void registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api);
+    std::string agora() const;
+
+    // Provider flows (PathFind here; Trafegus and Ravex in their own files).
+    void enviaPathFind(std::int64_t api);
+    void resolvePathFind(std::int64_t api);
+    void cancelaPathFind(std::int64_t api);
+    void enviaTrafegus(std::int64_t api);
+    void resolveTrafegus(std::int64_t api);
+    void cancelaTrafegus(std::int64_t api);
+    void enviaRavex(std::int64_t api);
+    void resolveRavex(std::int64_t api);
+    void cancelaRavex(std::int64_t api);
+
+    Servicos s_;
+    settings::CompanySettings parametros_;
+    CabecalhoRomaneio cabecalho_;
+    db::DataSet qRomaneio_;
+    std::vector<EntradaLog> log_;
+    std::string ultimoRecurso_;
+    int statusRomaneio_ = 0; // S read by the last validation
+
+    // Authenticators attached to the client (kept for the form's lifetime).
+    std::string basicUsuario_, basicSenha_;
+    bool bearer_ = false;
+};
+
+} // namespace monitoring
