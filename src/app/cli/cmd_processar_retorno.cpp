@@ -10,6 +10,7 @@
 #include "database/session.h"
 #include "returns/return_flow.h"
 #include "returns/return_import.h"
+#include "settings/company_settings.h"
 #include "ui/terminal_dialogs.h"
 
 namespace cli {
@@ -59,14 +60,12 @@ int cmdProcessarRetorno(const Words& words) {
     LineBreakingDialogs dialogs(terminal);
     ui::NullProgress progress;
 
-    const db::DataSet parametros = returns::parametrosEmpresa(*session, empresa);
-    if (parametros.empty()) {
+    const settings::CompanySettings parametros = settings::readCompanySettings(*session, empresa);
+    if (!parametros.rowFound) {
         dialogs.error("A empresa " + std::to_string(empresa) + " não tem parâmetros de roteirização.");
         return 1;
     }
-    const db::Value layout = parametros.at(0, "LAYOUT_EXPORTACAO_DADOS");
-    const int layoutNumber = layout.isNull() ? 0 : static_cast<int>(layout.tryDouble().value_or(0));
-    if (layoutNumber < 2 || layoutNumber > 5) {
+    if (!parametros.temImportacaoRetorno()) {
         dialogs.error("O layout de exportação da empresa " + std::to_string(empresa) +
                       " não tem importação de retorno.");
         return 1;
