@@ -56,7 +56,9 @@ protected:
         console->show();
         carga = std::make_shared<CargaInicial>(wiring::contextoCarga(*console));
         carga->dataServidor = [] { return db::DateTime::fromParts(2026, 12, 15, 10, 0, 0); };
-        wiring::instalarHooks(*console, {.cargaInicial = carga});
+        wiring::PecasConsole pecas;
+        pecas.cargaInicial = carga;
+        wiring::instalarHooks(*console, pecas);
     }
 
     void layout(int l, const std::string& folder) {

@@ -103,7 +103,9 @@ int cmdCargaInicial(const Words& words) {
     console::Console console(connection, dialogs, progress);
     console.selecionarEmpresa(empresa);
     auto carga = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(console));
-    wiring::instalarHooks(console, {.cargaInicial = carga});
+    wiring::PecasConsole pecas;
+    pecas.cargaInicial = carga;
+    wiring::instalarHooks(console, pecas);
 
     // The window shows the page only for the layouts that have it.
     if (!dispatch::paginaCargaDisponivel(console.layout(), pagina)) {
