@@ -24,6 +24,7 @@
 #include "dispatch/gerar_flow.h"
 #include "dispatch/integracao.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/contexts.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void gerar(benchmark::State& state, int empresa) {
         db::Transaction t(*c.session); // the run's records are undone afterwards
         state.counters["orders"] = static_cast<double>(c.marcar());
         state.ResumeTiming();
-        auto r = dispatch::B_GerarClick(*c.console);
+        auto r = dispatch::B_GerarClick(wiring::contextoGerar(*c.console));
         state.PauseTiming();
         if (r != dispatch::ResultadoGerar::Concluido) state.SkipWithError("dispatch did not complete");
         t.rollback();

@@ -22,6 +22,7 @@
 #include "returns/return_flow.h"
 #include "returns/roadnet_import.h"
 #include "ui/scripted_dialogs.h"
+#include "settings/company_settings.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ db::Session& demoDatabase() {
 
 struct Company {
     std::int64_t code = 0;
-    db::DataSet params;
+    settings::CompanySettings params;
     std::vector<std::string> plates;
     std::vector<std::string> orders;
 };
@@ -57,7 +58,7 @@ Company companyOfLayout(int layout) {
                            {{"L", db::Value(layout)}})
                  .at(0, 0)
                  .asInt();
-    c.params = returns::parametrosEmpresa(s, c.code);
+    c.params = settings::readCompanySettings(s, c.code);
     auto plates = db::selectAll(s, "SELECT NUMERO_PLACA FROM NORVA_FRO.EQUIPAMENTO WHERE ATIVO_INATIVO = 'A' "
                                    "AND CODIGO_PROPRIETARIO IS NOT NULL ORDER BY CODIGO_EQUIPAMENTO");
     for (std::size_t i = 0; i < plates.size(); ++i) c.plates.push_back(plates.at(i, 0).asString());
@@ -131,8 +132,10 @@ void runImport(benchmark::State& state, const Company& c, const std::string& byt
     ui::NullProgress progress;
     for (auto _ : state) {
         Import reader(s, dialogs, progress);
-        reader.fretePadrao = c.params.at(0, "FRETE_PADRAO");
-        reader.idTipoDespesaPedagio = c.params.at(0, "ID_TIPO_DESPESA_PEDAGIO");
+        reader.fretePadrao = db::Value(c.params.fretePadrao);
+        reader.idTipoDespesaPedagio = c.params.idTipoDespesaPedagio
+                                          ? db::Value(static_cast<long long>(*c.params.idTipoDespesaPedagio))
+                                          : db::Value();
         double result;
         if constexpr (std::is_same_v<Import, returns::PathFindImport>)
             result = reader.importBytes("rotas.txt", bytes, c.code, returns::PathFindVariant::Standard);

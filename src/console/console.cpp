@@ -102,7 +102,6 @@ Console::Console(db::Connection& connection, ui::Dialogs& dialogs, ui::Progress&
     view.gerarCaption = kGerarCaption;
     view.gerarCargaVeiculosCaption = "Gerar Carga";
     gReference = this;
-    installFlows(*this);
 }
 
 Console::~Console() {
@@ -117,25 +116,12 @@ OrderList& Console::lista(OrderPage page) {
     }
 }
 
-int Console::layout() const {
-    auto v = parametro("LAYOUT_EXPORTACAO_DADOS");
-    if (v.isNull()) return 0;
-    auto n = v.tryDouble();
-    return n ? static_cast<int>(*n) : 0;
-}
-
-db::Value Console::parametro(std::string_view column) const {
-    if (parametros_.empty() || !parametros_.hasColumn(column)) return db::Value();
-    return parametros_.at(0, column);
-}
-
 void Console::viewChanged() {
     if (onViewChanged) onViewChanged();
 }
 
 void Console::abrirParametros() {
-    parametros_ = queries::parametros(session(), empresa_);
-    parametros_.first();
+    parametros_ = settings::readCompanySettings(session(), empresa_);
     // After-open: which buttons and pages exist for this company's layout.
     auto rules = layoutRules(layout());
     view.processarRetorno = rules.processarRetorno;
@@ -188,7 +174,7 @@ void Console::reabrir(OrderPage page) {
     l.close();
     if (onListaAberta) onListaAberta(page);
     queries::Periodo p{empresa_, dataInicial.startOfDay(), dataFinal.startOfDay()};
-    l.data = queries::abrirLista(session(), queryOf(page), p);
+    l.data = queries::abrirLista(session(), queryOf(page), p, parametros_.filtroData);
     l.data.first();
     l.isOpen = true;
     // Display masks are set again at every open of any list.
@@ -214,7 +200,7 @@ void Console::mudarPagina(MainPage page) {
     mainPage = page;
     // Page "Pedidos" always comes back on "Pendentes".
     if (page == MainPage::Pedidos) orderPage = OrderPage::Pendentes;
-    if (page == MainPage::CargaInicial && layout() == LayoutRoadnet) {
+    if (page == MainPage::CargaInicial && layout() == settings::PlannerLayout::Roadnet) {
         view.clientes = true;
         view.produtos = true;
         view.veiculos = false;

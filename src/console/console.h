@@ -14,6 +14,7 @@
 
 #include "database/connection.h"
 #include "database/dataset.h"
+#include "settings/company_settings.h"
 #include "ui/dialogs.h"
 
 namespace console {
@@ -108,7 +109,7 @@ struct ConsoleView {
 };
 
 // The buttons of the console that run another subsystem's flow. Each is
-// empty until that subsystem installs it (see flows.cpp); an empty hook
+// empty until wiring::instalarHooks (src/wiring/) installs it; an empty hook
 // shows that the function is not available.
 struct ConsoleHooks {
     std::function<void()> gerar;                  // B_Gerar (dispatch, "Enviar" for Ravex)
@@ -141,14 +142,13 @@ public:
     void setProgress(ui::Progress& progress) { progress_ = &progress; }
     void setDialogs(ui::Dialogs& dialogs) { dialogs_ = &dialogs; }
 
-    // Q_Empresa and the company box; Q_Parametros of the selected company.
+    // Q_Empresa and the company box; Q_Parametros: the selected company's
+    // settings, read once when the company is selected and handed to flows.
     db::DataSet& empresas() { return empresas_; }
-    db::DataSet& parametros() { return parametros_; }
+    const settings::CompanySettings& parametros() const { return parametros_; }
     std::int64_t empresa() const { return empresa_; }
-    // Planner layout of the parameter row (0 when absent or null).
-    int layout() const;
-    // A column of the parameter row (null when there is no row).
-    db::Value parametro(std::string_view column) const;
+    // Planner layout of the settings (Other when absent or null).
+    settings::PlannerLayout layout() const { return parametros_.layout; }
 
     // Period (edtDataInicial … edtDataFinal) and the customers' billing
     // period of "Carga Inicial" (cxDtInicialCargaDados … cxDtFinalCargaDados).
@@ -205,14 +205,11 @@ protected:
     ui::Dialogs* dialogs_;
     ui::Progress* progress_;
     db::DataSet empresas_;
-    db::DataSet parametros_;
+    settings::CompanySettings parametros_;
     std::int64_t empresa_ = 0;
 };
 
 // The console reference: the most recently created console, or null.
 Console* reference();
-
-// Installs the flows of the other subsystems into a console's hooks.
-void installFlows(Console& console);
 
 } // namespace console

@@ -2,26 +2,27 @@
 
 namespace console {
 
-LayoutRules layoutRules(int layout) {
+LayoutRules layoutRules(settings::PlannerLayout layout) {
+    using settings::PlannerLayout;
     LayoutRules r;
     switch (layout) {
-    case LayoutGenerico: r.caption = "Integração Pedidos Roteirizador"; break;
-    case LayoutVisilog:
+    case PlannerLayout::Generic: r.caption = "Integração Pedidos Roteirizador"; break;
+    case PlannerLayout::Visilog:
         r.caption = "Integração Pedidos - Visilog";
         r.processarRetorno = true;
         break;
-    case LayoutPathFind:
+    case PlannerLayout::PathFind:
         r.caption = "Integração Pedidos Pathfind";
         r.processarRetorno = true;
         r.cargaInicial = true;
         break;
-    case LayoutRavex:
+    case PlannerLayout::Ravex:
         r.caption = "Integração Pedidos Ravex 2.0";
         r.processarRetorno = true;
         r.cargaInicial = true;
         r.ravex = true;
         break;
-    case LayoutRoadnet:
+    case PlannerLayout::Roadnet:
         r.caption = "Integração Pedidos Roadnet";
         r.processarRetorno = true;
         r.cargaInicial = true;

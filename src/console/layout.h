@@ -4,19 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "settings/company_settings.h"
+
 namespace console {
 
 inline constexpr const char* kDesignCaption = "Integração Roteirização";
 inline constexpr const char* kGerarCaption = "&Gerar";
 inline constexpr const char* kEnviarCaption = "Enviar";
-
-enum Layout : int {
-    LayoutGenerico = 1,
-    LayoutVisilog = 2,
-    LayoutPathFind = 3,
-    LayoutRavex = 4,
-    LayoutRoadnet = 5,
-};
 
 struct LayoutRules {
     // Caption given at show; empty: the design caption stays.
@@ -33,7 +27,7 @@ struct LayoutRules {
     bool cargaInicialAtShow = false;
 };
 
-// Rules of one layout value; 0 stands for a missing or null layout.
-LayoutRules layoutRules(int layout);
+// Rules of one layout; Other stands for a missing, null or unknown layout.
+LayoutRules layoutRules(settings::PlannerLayout layout);
 
 } // namespace console

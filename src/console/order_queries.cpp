@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "database/query.h"
+#include "settings/company_settings.h"
 
 namespace console::queries {
 namespace {
@@ -96,12 +97,6 @@ db::DataSet empresas(db::Session& session) {
     return q.open();
 }
 
-db::DataSet parametros(db::Session& session, std::int64_t codigoEmpresa) {
-    db::Query q(session, "SELECT P.* FROM NORVA_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    q.bind("CODIGO_EMPRESA", static_cast<long long>(codigoEmpresa));
-    return q.open();
-}
-
 std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
     const bool pendentes = lista == Lista::Pendentes;
     const bool enviados = lista == Lista::Enviados;
@@ -166,11 +161,10 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
 }
 
 db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo) {
-    db::Query f(session, "SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    f.bind("CODIGO_EMPRESA", static_cast<long long>(periodo.codigoEmpresa));
-    auto row = f.open();
-    std::string filtro = row.empty() ? std::string() : row.at(0, 0).asString();
+    return abrirLista(session, lista, periodo, settings::readCompanySettings(session, periodo.codigoEmpresa).filtroData);
+}
 
+db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo, const std::string& filtro) {
     db::Query q(session, listaSql(session.dialect(), lista, filtro.size() == 1 ? filtro[0] : '?'));
     q.bind("CODIGO_EMPRESA", static_cast<long long>(periodo.codigoEmpresa));
     q.bind("FILTRO", filtro);

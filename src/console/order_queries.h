@@ -16,9 +16,6 @@ enum class Lista { Pendentes, Inconsistentes, Enviados };
 // " 05 - NAME" and ordered by that label.
 db::DataSet empresas(db::Session& session);
 
-// Q_Parametros: the company's parameter row (no row when it has none).
-db::DataSet parametros(db::Session& session, std::int64_t codigoEmpresa);
-
 struct Periodo {
     std::int64_t codigoEmpresa = 0;
     db::DateTime dataInicial; // bound as given: callers cut them to the day
@@ -30,9 +27,12 @@ struct Periodo {
 // CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, FILTRO.
 std::string listaSql(const db::Dialect& dialect, Lista lista, char filtro);
 
-// Opens a list: Q_Pedidos, Q_PedidosInconsistente or Q_PedidosEnviados.
+// Opens a list: Q_Pedidos, Q_PedidosInconsistente or Q_PedidosEnviados,
+// for the company's date filter (ROTEIRIZAR_PEDIDOS_FILTRO of its settings).
 // Date columns come back as dates; SELECIONADO is 0 on every row. An engine
 // error (an item whose weight cannot divide) goes on to the caller.
+db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo, const std::string& filtroData);
+// The same, reading the company's settings first (tools and tests).
 db::DataSet abrirLista(db::Session& session, Lista lista, const Periodo& periodo);
 
 } // namespace console::queries

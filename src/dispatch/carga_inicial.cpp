@@ -76,18 +76,18 @@ ResultadoCarga resultado(const ResultadoRemessa& r) { return r.ok ? ResultadoCar
 
 } // namespace
 
-bool paginaCargaDisponivel(int layout, console::CargaPage pagina) {
+bool paginaCargaDisponivel(settings::PlannerLayout layout, console::CargaPage pagina) {
     if (!console::layoutRules(layout).cargaInicial) return false;
-    if (layout == console::LayoutRavex) return pagina == console::CargaPage::Veiculos;
-    if (layout == console::LayoutRoadnet) return pagina != console::CargaPage::Veiculos;
+    if (layout == settings::PlannerLayout::Ravex) return pagina == console::CargaPage::Veiculos;
+    if (layout == settings::PlannerLayout::Roadnet) return pagina != console::CargaPage::Veiculos;
     return true;
 }
 
-CargaInicial::CargaInicial(console::Console& console)
+CargaInicial::CargaInicial(ContextoCarga contexto)
     : produtos("qryProdutos", colunasProdutos()),
       veiculos("qryVeiculos", colunasVeiculos()),
       clientes("Q_CargaIinicialCliente", colunasClientes()),
-      console_(console) {}
+      contexto_(contexto) {}
 
 void CargaInicial::mudou(console::OrderList& l) {
     if (onListaMudou) onListaMudou(l);
@@ -95,14 +95,14 @@ void CargaInicial::mudou(console::OrderList& l) {
 
 void CargaInicial::abrirProdutos() {
     produtos.close();
-    produtos.data = abrirQryProdutos(console_.session());
+    produtos.data = abrirQryProdutos(contexto_.session);
     produtos.isOpen = true;
     mudou(produtos);
 }
 
 void CargaInicial::abrirVeiculos() {
     veiculos.close();
-    veiculos.data = abrirQryVeiculos(console_.session());
+    veiculos.data = abrirQryVeiculos(contexto_.session);
     veiculos.isOpen = true;
     mudou(veiculos);
 }
@@ -110,16 +110,16 @@ void CargaInicial::abrirVeiculos() {
 void CargaInicial::atualizarCargaClientes() {
     clientes.close();
     mudou(clientes);
-    auto consulta = qCargaInicialCliente(console_.session().dialect(), console_.empresa(),
-                                         console_.dataInicialCarga.startOfDay(), console_.dataFinalCarga.startOfDay());
-    clientes.data = abrirQCargaInicialCliente(console_.session(), consulta);
+    auto consulta = qCargaInicialCliente(contexto_.session.dialect(), contexto_.parametros.codigoEmpresa,
+                                         contexto_.dataInicialCarga.startOfDay(), contexto_.dataFinalCarga.startOfDay());
+    clientes.data = abrirQCargaInicialCliente(contexto_.session, consulta);
     clientes.isOpen = true;
     mudou(clientes);
 }
 
 void CargaInicial::selecionarRegistros(TipoLista tipo, AcaoSelecao acao) {
     console::OrderList& l = lista(tipo);
-    ui::Progress& p = console_.progress();
+    ui::Progress& p = contexto_.progress;
     auto terminar = [&] {
         mudou(l);
         p.setText("");
@@ -149,12 +149,12 @@ void CargaInicial::selecionarRegistros(TipoLista tipo, AcaoSelecao acao) {
         terminar();
     } catch (const std::exception& e) {
         terminar();
-        console_.dialogs().error(std::string(kErroSelecao) + e.what());
+        contexto_.dialogs.error(std::string(kErroSelecao) + e.what());
     }
 }
 
 int CargaInicial::montarListaFamiliasGrupos() {
-    db::Session& s = console_.session();
+    db::Session& s = contexto_.session;
     db::LimpaClausulaIn(s, kChaveFamilias);
     db::LimpaClausulaIn(s, kChaveGrupos);
     if (!produtos.isOpen || produtos.data.empty()) return 0;
@@ -170,7 +170,7 @@ int CargaInicial::montarListaFamiliasGrupos() {
 }
 
 int CargaInicial::montarListaVeiculos() {
-    db::Session& s = console_.session();
+    db::Session& s = contexto_.session;
     db::LimpaClausulaIn(s, kChaveVeiculos);
     if (!veiculos.isOpen || veiculos.data.empty()) return 0;
     int n = 0;
@@ -186,42 +186,42 @@ int CargaInicial::montarListaVeiculos() {
 std::string CargaInicial::pasta() {
     // No check of its own: a missing folder makes the writer fail with its
     // message, as the dispatch writers do.
-    return pastaExportacao(console_);
+    return pastaExportacao(contexto_.parametros);
 }
 
 void CargaInicial::recusar(const char* mensagem) {
-    console_.dialogs().error(mensagem);
-    console_.progress().setVisible(false);
+    contexto_.dialogs.error(mensagem);
+    contexto_.progress.setVisible(false);
     throw errors::SilentAbort();
 }
 
 ResultadoCarga CargaInicial::btnCargaProdutosClick() {
-    if (!console_.dialogs().confirm(kPerguntaProdutos)) return ResultadoCarga::Cancelado;
+    if (!contexto_.dialogs.confirm(kPerguntaProdutos)) return ResultadoCarga::Cancelado;
     VoltaLinha volta(produtos);
-    mostrarPainel(console_.progress());
+    mostrarPainel(contexto_.progress);
     if (montarListaFamiliasGrupos() < 1) recusar(kSemRegistro);
-    ContextoRemessa ctx{console_.session(), console_.dialogs(), console_.progress(), dataServidor};
-    const auto consulta = qryCargaInicialProduto(console_.session().dialect());
-    if (console_.layout() == console::LayoutRoadnet)
-        return resultado(gerarRemessaProdutosRoadnet(ctx, pasta(), console_.empresa(), ModoProduto::CargaInicial,
+    ContextoRemessa ctx{contexto_.session, contexto_.dialogs, contexto_.progress, dataServidor};
+    const auto consulta = qryCargaInicialProduto(contexto_.session.dialect());
+    if (contexto_.parametros.layout == settings::PlannerLayout::Roadnet)
+        return resultado(gerarRemessaProdutosRoadnet(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoProduto::CargaInicial,
                                                      consulta));
-    return resultado(gerarRemessaProdutos(ctx, pasta(), console_.empresa(), ModoProduto::CargaInicial, consulta));
+    return resultado(gerarRemessaProdutos(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoProduto::CargaInicial, consulta));
 }
 
 ResultadoCarga CargaInicial::btnCargaVeiculosClick() {
-    if (!console_.dialogs().confirm(kPerguntaVeiculos)) return ResultadoCarga::Cancelado;
+    if (!contexto_.dialogs.confirm(kPerguntaVeiculos)) return ResultadoCarga::Cancelado;
     VoltaLinha volta(veiculos);
-    mostrarPainel(console_.progress());
+    mostrarPainel(contexto_.progress);
     if (montarListaVeiculos() < 1) recusar(kSemVeiculo);
-    if (console_.layout() == console::LayoutRavex) return enviarVeiculosMonitoramento();
-    ContextoRemessa ctx{console_.session(), console_.dialogs(), console_.progress(), dataServidor};
-    return resultado(gerarRemessaVeiculos(ctx, pasta(), qryRemessaVeiculo(console_.session().dialect())));
+    if (contexto_.parametros.layout == settings::PlannerLayout::Ravex) return enviarVeiculosMonitoramento();
+    ContextoRemessa ctx{contexto_.session, contexto_.dialogs, contexto_.progress, dataServidor};
+    return resultado(gerarRemessaVeiculos(ctx, pasta(), qryRemessaVeiculo(contexto_.session.dialect())));
 }
 
 ResultadoCarga CargaInicial::enviarVeiculosMonitoramento() {
     if (!abrirCargaMonitoramento) recusar(kCargaMonitoramentoIndisponivel);
     {
-        auto janela = abrirCargaMonitoramento(console_, console_.empresa());
+        auto janela = abrirCargaMonitoramento(contexto_, contexto_.parametros.codigoEmpresa);
         for (std::size_t r = 0; r < veiculos.data.size(); ++r) {
             if (!marcado(veiculos, r)) continue;
             veiculos.data.moveTo(r);
@@ -238,26 +238,14 @@ ResultadoCarga CargaInicial::SpeedButton2Click() {
     // The file and the list both take the period now in the date fields: the
     // list is reopened with it and the writer reads the same statement, so
     // what the user sees after the click is what the file holds.
-    auto consulta = qCargaInicialCliente(console_.session().dialect(), console_.empresa(),
-                                         console_.dataInicialCarga.startOfDay(), console_.dataFinalCarga.startOfDay());
-    ContextoRemessa ctx{console_.session(), console_.dialogs(), console_.progress(), dataServidor};
-    ResultadoRemessa r = console_.layout() == console::LayoutRoadnet
-                             ? gerarRemessaClientesRoadnet(ctx, pasta(), console_.empresa(), consulta)
-                             : gerarRemessaClientes(ctx, pasta(), console_.empresa(), consulta);
+    auto consulta = qCargaInicialCliente(contexto_.session.dialect(), contexto_.parametros.codigoEmpresa,
+                                         contexto_.dataInicialCarga.startOfDay(), contexto_.dataFinalCarga.startOfDay());
+    ContextoRemessa ctx{contexto_.session, contexto_.dialogs, contexto_.progress, dataServidor};
+    ResultadoRemessa r = contexto_.parametros.layout == settings::PlannerLayout::Roadnet
+                             ? gerarRemessaClientesRoadnet(ctx, pasta(), contexto_.parametros.codigoEmpresa, consulta)
+                             : gerarRemessaClientes(ctx, pasta(), contexto_.parametros.codigoEmpresa, consulta);
     atualizarCargaClientes();
     return resultado(r);
-}
-
-void instalarCargaInicial(console::Console& console, std::shared_ptr<CargaInicial> carga) {
-    auto& h = console.hooks;
-    h.abrirProdutos = [carga] { carga->abrirProdutos(); };
-    h.abrirVeiculos = [carga] { carga->abrirVeiculos(); };
-    h.produtosAbertos = [carga] { return carga->produtos.isOpen; };
-    h.veiculosAbertos = [carga] { return carga->veiculos.isOpen; };
-    h.atualizarCargaClientes = [carga] { carga->atualizarCargaClientes(); };
-    h.cargaProdutos = [carga] { carga->btnCargaProdutosClick(); };
-    h.cargaVeiculos = [carga] { carga->btnCargaVeiculosClick(); };
-    h.cargaClientes = [carga] { carga->SpeedButton2Click(); };
 }
 
 } // namespace dispatch

@@ -11,8 +11,22 @@
 
 #include "console/console.h"
 #include "dispatch/consultas_remessa.h"
+#include "settings/company_settings.h"
 
 namespace dispatch {
+
+// What the "Carga Inicial" page reads of the console: its session, dialogs
+// and progress panel, the selected company's settings and the customers'
+// billing period in the console's date fields (cxDtInicialCargaDados …
+// cxDtFinalCargaDados), read at each click.
+struct ContextoCarga {
+    db::Session& session;
+    ui::Dialogs& dialogs;
+    ui::Progress& progress;
+    const settings::CompanySettings& parametros;
+    const db::DateTime& dataInicialCarga;
+    const db::DateTime& dataFinalCarga;
+};
 
 // selecionarRegistros: the action (the value written) and the list.
 enum class AcaoSelecao { Desmarcar = 0, Selecionar = 1, Inverter = 2 };
@@ -37,13 +51,13 @@ public:
     virtual void mostrar() = 0;
 };
 using AbrirCargaVeiculosMonitoramento =
-    std::function<std::unique_ptr<CargaVeiculosMonitoramento>(console::Console&, std::int64_t empresa)>;
+    std::function<std::unique_ptr<CargaVeiculosMonitoramento>(const ContextoCarga&, std::int64_t empresa)>;
 
 class CargaInicial {
 public:
-    explicit CargaInicial(console::Console& console);
+    explicit CargaInicial(ContextoCarga contexto);
 
-    console::Console& console() { return console_; }
+    const ContextoCarga& contexto() const { return contexto_; }
 
     console::OrderList produtos; // qryProdutos
     console::OrderList veiculos; // qryVeiculos
@@ -87,17 +101,13 @@ private:
     [[noreturn]] void recusar(const char* mensagem);
     ResultadoCarga enviarVeiculosMonitoramento();
 
-    console::Console& console_;
+    ContextoCarga contexto_;
 };
 
 // Whether a sub-page of "Carga Inicial" exists for a planner layout: the
 // page exists for layouts 3, 4 and 5; layout 4 has only "Veículos", layout 5
 // has no "Veículos". The command line refuses what the window does not show.
-bool paginaCargaDisponivel(int layout, console::CargaPage pagina);
-
-// Joins a CargaInicial to the console's hooks (list opening, the search on
-// "Carga Inicial" and the three buttons). The console keeps it alive.
-void instalarCargaInicial(console::Console& console, std::shared_ptr<CargaInicial> carga);
+bool paginaCargaDisponivel(settings::PlannerLayout layout, console::CargaPage pagina);
 
 inline constexpr const char* kPerguntaProdutos = "Deseja gerar a carga inicial dos produtos selecionados?";
 inline constexpr const char* kPerguntaVeiculos = "Deseja gerar a carga inicial dos veículos selecionados?";

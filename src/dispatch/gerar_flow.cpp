@@ -14,12 +14,11 @@
 namespace dispatch {
 namespace {
 
-constexpr int kLayoutRavex = 4;
-constexpr int kLayoutRoadnet = 5;
+using settings::PlannerLayout;
 
-[[noreturn]] void recusar(console::Console& c, const char* mensagem) {
-    c.dialogs().error(mensagem);
-    c.progress().setVisible(false);
+[[noreturn]] void recusar(const ContextoGerar& c, const char* mensagem) {
+    c.dialogs.error(mensagem);
+    c.progress.setVisible(false);
     throw errors::SilentAbort();
 }
 
@@ -31,18 +30,19 @@ bool marcado(const db::DataSet& d, int col, std::size_t row) {
 
 // The shared body of both dispatches for layout 3, layout 5 (from
 // "Pendentes" only) and every other code.
-ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const DependenciasGerar& deps) {
+ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const DependenciasGerar& deps) {
     const bool enviados = pagina == console::OrderPage::Enviados;
-    if (!c.dialogs().confirm(enviados ? kPerguntaEnviados : kPerguntaPendentes)) return ResultadoGerar::Cancelado;
+    if (!c.dialogs.confirm(enviados ? kPerguntaEnviados : kPerguntaPendentes)) return ResultadoGerar::Cancelado;
 
-    const int layout = c.layout();
-    if (layout == 1 || layout == 2) return gerarRemessaLayoutGenerico(c, pagina, layout, deps);
+    const PlannerLayout layout = c.parametros.layout;
+    if (layout == PlannerLayout::Generic || layout == PlannerLayout::Visilog)
+        return gerarRemessaLayoutGenerico(c, pagina, layout, deps);
 
-    const std::string pasta = pastaExportacao(c);
+    const std::string pasta = pastaExportacao(c.parametros);
     if (pasta.empty()) recusar(c, kSemPasta);
 
     // The repeated dispatch writes the plain-text files for every code.
-    const bool roadnet = !enviados && layout == kLayoutRoadnet;
+    const bool roadnet = !enviados && layout == PlannerLayout::Roadnet;
     console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
 
     // Every ticked row, also one the grid's filter hides: key list 1 holds
@@ -58,12 +58,12 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
         }
     }
 
-    if (montarListaPedidosSelecionados(c.session(), lista.data, lista.isOpen) < 1) recusar(c, kSemPedido);
+    if (montarListaPedidosSelecionados(c.session, lista.data, lista.isOpen) < 1) recusar(c, kSemPedido);
     if (pedidos.empty()) return ResultadoGerar::Concluido;
 
-    ContextoRemessa ctx{c.session(), c.dialogs(), c.progress(), deps.dataServidor};
-    const db::Dialect& d = c.session().dialect();
-    const std::int64_t empresa = c.empresa();
+    ContextoRemessa ctx{c.session, c.dialogs, c.progress, deps.dataServidor};
+    const db::Dialect& d = c.session.dialect();
+    const std::int64_t empresa = c.parametros.codigoEmpresa;
     bool completos = false;
     std::string arquivoPedidos;
     if (roadnet) {
@@ -82,46 +82,45 @@ ResultadoGerar remessa(console::Console& c, console::OrderPage pagina, const Dep
     // them as sent although the planner never received them.
     if (!completos) return ResultadoGerar::Falhou;
 
-    gravarIntegracaoPedidos(c.session(), pedidos, arquivoPedidos, [&c] { c.localizar(); }, deps.relogio);
+    gravarIntegracaoPedidos(c.session, pedidos, arquivoPedidos, [&c] { if (c.localizar) c.localizar(); },
+                            deps.relogio);
     return ResultadoGerar::Concluido;
 }
 
 } // namespace
 
-std::string pastaExportacao(console::Console& c) {
-    const db::DataSet& p = c.parametros();
-    if (p.empty() || !p.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP")) return {};
-    return common::trim(p.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString());
+std::string pastaExportacao(const settings::CompanySettings& parametros) {
+    return common::trim(parametros.pastaExportacao);
 }
 
-ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps) {
-    return remessa(console, console::OrderPage::Pendentes, deps);
+ResultadoGerar gerarRemessaPendentes(const ContextoGerar& contexto, const DependenciasGerar& deps) {
+    return remessa(contexto, console::OrderPage::Pendentes, deps);
 }
 
-ResultadoGerar gerarRemessaEnviados(console::Console& console, const DependenciasGerar& deps) {
-    return remessa(console, console::OrderPage::Enviados, deps);
+ResultadoGerar gerarRemessaEnviados(const ContextoGerar& contexto, const DependenciasGerar& deps) {
+    return remessa(contexto, console::OrderPage::Enviados, deps);
 }
 
-ResultadoGerar B_GerarClick(console::Console& console, const DependenciasGerar& deps) {
-    ui::Progress& progresso = console.progress();
+ResultadoGerar B_GerarClick(const ContextoGerar& console, const DependenciasGerar& deps) {
+    ui::Progress& progresso = console.progress;
     progresso.setVisible(true);
     progresso.setPosition(0);
     progresso.setText("");
     progresso.processEvents();
 
-    if (console.layout() == kLayoutRavex) {
-        console.dialogs().error(kEnviarIndisponivel);
+    if (console.parametros.layout == PlannerLayout::Ravex) {
+        console.dialogs.error(kEnviarIndisponivel);
         progresso.setVisible(false);
         return ResultadoGerar::Recusado;
     }
 
     ResultadoGerar resultado = ResultadoGerar::Concluido;
     try {
-        if (console.orderPage == console::OrderPage::Pendentes) {
+        if (console.pagina == console::OrderPage::Pendentes) {
             if (deps.verificarCadastro) deps.verificarCadastro(console);
             resultado = gerarRemessaPendentes(console, deps);
-            console.localizar();
-        } else if (console.orderPage == console::OrderPage::Enviados) {
+            if (console.localizar) console.localizar();
+        } else if (console.pagina == console::OrderPage::Enviados) {
             resultado = gerarRemessaEnviados(console, deps);
         }
         progresso.setVisible(false);
@@ -132,7 +131,7 @@ ResultadoGerar B_GerarClick(console::Console& console, const DependenciasGerar& 
         // The click ends here; the error is shown rather than dropped, so a
         // run stopped half-way through the records is never taken for done.
         progresso.setVisible(false);
-        console.dialogs().error(e.what());
+        console.dialogs.error(e.what());
         return ResultadoGerar::Falhou;
     }
     return resultado;

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "dispatch/integracao.h"
+#include "settings/company_settings.h"
 
 namespace dispatch {
 
@@ -17,13 +18,27 @@ enum class ResultadoGerar {
     Falhou,    // a file could not be written or an error stopped the run
 };
 
+// What the flow reads and drives of the console: its session, dialogs and
+// progress panel, the selected company's settings, the active page, the two
+// lists it sends from and the console's search, which refreshes them.
+struct ContextoGerar {
+    db::Session& session;
+    ui::Dialogs& dialogs;
+    ui::Progress& progress;
+    const settings::CompanySettings& parametros;
+    console::OrderPage pagina;
+    console::OrderList& pedidos;         // "Pendentes"
+    console::OrderList& pedidosEnviados; // "Enviados"
+    std::function<void()> localizar;     // "&Localizar"; empty: no refresh
+};
+
 // What the flow takes from outside, so it runs headless in tests and on the
 // command line.
 struct DependenciasGerar {
     // Batch customer registry check before a dispatch from "Pendentes"; it may
     // untick orders, and stops the dispatch with errors::SilentAbort. Empty:
     // no check.
-    std::function<void(console::Console&)> verificarCadastro;
+    std::function<void(const ContextoGerar&)> verificarCadastro;
     // Clock that paces the refreshes while recording.
     RelogioMonotonico relogio;
     // Server date and time for the file names; the session's when empty.
@@ -32,16 +47,16 @@ struct DependenciasGerar {
 
 // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP, trimmed; empty
 // when not configured).
-std::string pastaExportacao(console::Console& console);
+std::string pastaExportacao(const settings::CompanySettings& parametros);
 
 // B_GerarClick: progress panel, registry check (Pendentes), the dispatch of
 // the active page, refresh, and the catch-all that ends the click.
-ResultadoGerar B_GerarClick(console::Console& console, const DependenciasGerar& deps = {});
+ResultadoGerar B_GerarClick(const ContextoGerar& contexto, const DependenciasGerar& deps = {});
 
 // The dispatch of the "Pendentes" list and the repeated dispatch of the
 // "Enviados" list. Refusals end with errors::SilentAbort after their message.
-ResultadoGerar gerarRemessaPendentes(console::Console& console, const DependenciasGerar& deps = {});
-ResultadoGerar gerarRemessaEnviados(console::Console& console, const DependenciasGerar& deps = {});
+ResultadoGerar gerarRemessaPendentes(const ContextoGerar& contexto, const DependenciasGerar& deps = {});
+ResultadoGerar gerarRemessaEnviados(const ContextoGerar& contexto, const DependenciasGerar& deps = {});
 
 inline constexpr const char* kPerguntaPendentes =
     "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";

@@ -6,29 +6,28 @@
 
 namespace dispatch {
 
-ResultadoGerar gerarRemessaLayoutGenerico(console::Console& console, console::OrderPage pagina, int layout,
-                                          const DependenciasGerar& deps) {
+ResultadoGerar gerarRemessaLayoutGenerico(const ContextoGerar& console, console::OrderPage pagina,
+                                          settings::PlannerLayout layout, const DependenciasGerar& deps) {
     const bool enviados = pagina == console::OrderPage::Enviados;
     console::OrderList& lista = enviados ? console.pedidosEnviados : console.pedidos;
     if (!lista.isOpen) return ResultadoGerar::Concluido;
 
-    const db::DataSet& parametros = console.parametros();
-    std::string pasta;
-    if (!parametros.empty() && parametros.hasColumn("CAMINHO_GRAVACAO_ARQUIVO_EXP"))
-        pasta = parametros.at(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").asString();
+    // As stored: the generic writers trim and check the folder themselves.
+    const std::string pasta = console.parametros.pastaExportacao;
     std::function<db::DateTime()> agora = deps.dataServidor;
-    if (!agora) agora = [&console] { return db::DataHoraServidor(console.session()); };
+    if (!agora) agora = [&console] { return db::DataHoraServidor(console.session); };
 
     generic::RemessaGenerica remessa{
-        console.session(), generic::ContextoArquivo{console.dialogs(), console.progress(), pasta, agora},
+        console.session, generic::ContextoArquivo{console.dialogs, console.progress, pasta, agora},
         [&](const std::vector<PedidoEnviado>& pedidos, const std::string& nomeArquivo) {
-            gravarIntegracaoPedidos(console.session(), pedidos, nomeArquivo, [&console] { console.localizar(); },
-                                    deps.relogio);
+            gravarIntegracaoPedidos(console.session, pedidos, nomeArquivo, [&console] {
+                if (console.localizar) console.localizar();
+            }, deps.relogio);
         }};
     // The rows are copied: recording refreshes the console's lists.
     const db::DataSet linhas = lista.data;
     const std::vector<std::size_t> visiveis = lista.visibleRows();
-    auto resultado = layout == 1 ? generic::enviarLayoutRoteirizador(remessa, linhas, visiveis)
+    auto resultado = layout == settings::PlannerLayout::Generic ? generic::enviarLayoutRoteirizador(remessa, linhas, visiveis)
                                  : generic::enviarLayoutVisilog(remessa, linhas, visiveis, enviados);
     return resultado == generic::ResultadoRemessa::NaoGerado ? ResultadoGerar::Falhou : ResultadoGerar::Concluido;
 }

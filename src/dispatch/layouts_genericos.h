@@ -3,7 +3,6 @@
 // their own transfer lists and files (src/dispatch/generic/). The dispatch
 // flow hands them the whole run after the confirmation question; they
 // record the sent orders with gravarIntegracaoPedidos.
-#include "console/console.h"
 #include "dispatch/gerar_flow.h"
 
 namespace dispatch {
@@ -12,7 +11,7 @@ namespace dispatch {
 // src/dispatch/generic/ with the console's list, its visible rows and
 // gravarIntegracaoPedidos. Falhou when a file was not written (nothing
 // recorded then).
-ResultadoGerar gerarRemessaLayoutGenerico(console::Console& console, console::OrderPage pagina, int layout,
-                                          const DependenciasGerar& deps);
+ResultadoGerar gerarRemessaLayoutGenerico(const ContextoGerar& contexto, console::OrderPage pagina,
+                                          settings::PlannerLayout layout, const DependenciasGerar& deps);
 
 } // namespace dispatch

@@ -49,11 +49,6 @@ std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& d
     return cnpj + buf + ".xml";
 }
 
-TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::Console& console,
-                                                                         ResultWindow& window,
-                                                                         net::HttpClient& http, BatchOptions options)
-    : TF_ConsultaClienteSefazMultiSelecao(console.pedidos, console.session(), window, http, options) {}
-
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos,
                                                                          db::Session& session, ResultWindow& window,
                                                                          net::HttpClient& http, BatchOptions options)
@@ -156,18 +151,18 @@ void TF_ConsultaClienteSefazMultiSelecao::adicionarLinha(ResultRow row) {
 
 void TF_ConsultaClienteSefazMultiSelecao::desmarcar(std::size_t r) { pedidos_.setTicked(r, false); }
 
-BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window, net::HttpClient& http,
-                                           const BatchOptions& options) {
-    TF_ConsultaClienteSefazMultiSelecao check(console, window, http, options);
+BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window,
+                                           net::HttpClient& http, const BatchOptions& options) {
+    TF_ConsultaClienteSefazMultiSelecao check(contexto.pedidos, contexto.session, window, http, options);
     check.gerenciaConsultaClienteSefaz();
     // The ticks changed in memory: let the pending grid show it.
-    if (check.summary().blocked > 0 && console.onListaAberta) console.onListaAberta(console::OrderPage::Pendentes);
+    if (check.summary().blocked > 0 && contexto.listaMudou) contexto.listaMudou();
     return check.summary();
 }
 
-BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window) {
+BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window) {
     net::CurlHttpClient http;
-    return verificarClientesSelecionados(console, window, http);
+    return verificarClientesSelecionados(contexto, window, http);
 }
 
 } // namespace registry

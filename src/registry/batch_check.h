@@ -5,6 +5,7 @@
 // inactive taxpayers are blocked, recorded in the customer's history and
 // unticked, so the dispatch that follows leaves them out.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct BatchOptions {
     const ui::LocalClock* localClock = nullptr;
 };
 
+// What the check reads and changes of the console: its session, the pending
+// list (Q_Pedidos) whose ticks it clears, and what tells the list's views
+// that ticks changed (empty: nothing to tell).
+struct ContextoVerificacao {
+    db::Session& session;
+    console::OrderList& pedidos;
+    std::function<void()> listaMudou;
+};
+
 // What one run did, for the caller and the command line.
 struct BatchSummary {
     bool shown = false;          // some ticked order asked for the check
@@ -42,9 +52,6 @@ inline constexpr const char* kErroConsulta = "***ERRO NA CONSULTA A SEFAZ***";
 
 class TF_ConsultaClienteSefazMultiSelecao {
 public:
-    TF_ConsultaClienteSefazMultiSelecao(console::Console& console, ResultWindow& window, net::HttpClient& http,
-                                        BatchOptions options = {});
-    // The same on a bare pending list and session (benchmarks, tools).
     TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos, db::Session& session, ResultWindow& window,
                                         net::HttpClient& http, BatchOptions options = {});
 
@@ -74,16 +81,16 @@ private:
 };
 
 // The check the dispatch of pending orders runs before it collects the
-// ticked orders: walks every row of console.pedidos (also the rows the grid's
+// ticked orders: walks every row of the pending list (also the rows the grid's
 // filter hides, since the dispatch sends those too), shows
 // `window` only when a ticked order's category asks for the registry check,
 // writes occurrences, blocking history and PEDIDO.SITUACAO_SINTEGRA, and
 // unticks the blocked orders (in memory). Returns normally in every case;
 // what it wrote stays even if the dispatch is then cancelled.
-BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window, net::HttpClient& http,
-                                           const BatchOptions& options = {});
+BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window,
+                                           net::HttpClient& http, const BatchOptions& options = {});
 // The same with the production HTTP client (libcurl).
-BatchSummary verificarClientesSelecionados(console::Console& console, ResultWindow& window);
+BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window);
 
 // Helpers of the result rows and the occurrence (exposed for tests).
 std::string textoCliente(std::int64_t codigoCliente, const std::string& representante);

@@ -1,6 +1,5 @@
 #include "returns/return_flow.h"
 
-#include "database/query.h"
 #include "returns/pathfind_import.h"
 #include "returns/roadnet_import.h"
 #include "returns/visilog_import.h"
@@ -10,19 +9,12 @@
 namespace returns {
 namespace {
 
-db::Value parametro(const ReturnFlowContext& c, const char* column) {
-    const db::DataSet& p = c.parametros;
-    if (p.empty() || !p.hasColumn(column)) return {};
-    return p.eof() ? p.at(0, column) : p.field(column);
-}
+using settings::PlannerLayout;
 
 // ID_TIPO_DESPESA_PEDAGIO; null becomes the integer 0.
 db::Value tollType(const ReturnFlowContext& console) {
-    db::Value v = parametro(console, "ID_TIPO_DESPESA_PEDAGIO");
-    return v.isNull() ? db::Value(0) : v;
+    return db::Value(static_cast<long long>(console.parametros.idTipoDespesaPedagio.value_or(0)));
 }
-
-bool equalsNumber(const db::Value& v, double n) { return !v.isNull() && v.tryDouble() == n; }
 
 // Steps 5 and 6 after a reader ran.
 ReturnFlowOutcome finishImport(ReturnFlowOutcome outcome, const ReturnImport& reader, const ReturnFlowUi& ui) {
@@ -38,7 +30,7 @@ ReturnFlowOutcome finishImport(ReturnFlowOutcome outcome, const ReturnImport& re
 // service. An error of the call itself is not handled here: it reaches the
 // error dialog with nothing written.
 ReturnFlowOutcome visilogReturn(const ReturnFlowContext& console, const ReturnFlowUi& ui) {
-    const settings::CompanySettings company = settings::readCompanySettings(console.session, console.empresa);
+    const settings::CompanySettings& company = console.parametros;
     VisilogImport reader(console.session, console.dialogs, console.progress, console.empresa, company.fretePadrao);
 
     std::string answer;
@@ -66,27 +58,13 @@ ReturnFlowOutcome visilogReturn(const ReturnFlowContext& console, const ReturnFl
 
 } // namespace
 
-db::DataSet parametrosEmpresa(db::Session& session, std::int64_t empresa) {
-    return db::selectAll(session, "SELECT * FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                         {{"CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa))}});
-}
-
-ReturnFlowOutcome B_ProcessarRetornoClick(console::Console& console, const ReturnFlowUi& ui) {
-    ReturnFlowContext context{console.session(), console.dialogs(), console.progress(), console.empresa(),
-                              console.parametros()};
-    context.dataInicial = console.dataInicial.toBrazilianDate();
-    context.dataFinal = console.dataFinal.toBrazilianDate();
-    return B_ProcessarRetornoClick(context, ui);
-}
-
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, const ReturnFlowUi& ui) {
     ReturnFlowOutcome outcome;
     ui::Dialogs& dialogs = console.dialogs;
     if (!dialogs.confirm(kMsgConfirmReturn)) return outcome;
 
-    const db::Value layoutValue = parametro(console, "LAYOUT_EXPORTACAO_DADOS");
-    const int layout = layoutValue.isNull() ? 0 : static_cast<int>(layoutValue.tryDouble().value_or(0));
-    if (layout != 2 && layout != 3 && layout != 4 && layout != 5) return outcome;
+    const PlannerLayout layout = console.parametros.layout;
+    if (!console.parametros.temImportacaoRetorno()) return outcome;
 
     if (console.empresa == 0) {
         dialogs.information(kMsgSelectCompany);
@@ -94,8 +72,8 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
         return outcome;
     }
 
-    if (layout == 2) return visilogReturn(console, ui);
-    if (layout == 4) {
+    if (layout == PlannerLayout::Visilog) return visilogReturn(console, ui);
+    if (layout == PlannerLayout::Ravex) {
         dialogs.information(kMsgRavexUnavailable);
         return outcome;
     }
@@ -108,14 +86,14 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
 
     db::Session& session = console.session;
     const std::int64_t empresa = console.empresa;
-    const db::Value frete = parametro(console, "FRETE_PADRAO");
+    const db::Value frete(console.parametros.fretePadrao);
     std::unique_ptr<ReturnImport> reader;
-    if (layout == 3) {
+    if (layout == PlannerLayout::PathFind) {
         auto pathfind = std::make_unique<PathFindImport>(session, dialogs, console.progress);
         pathfind->idTipoDespesaPedagio = tollType(console);
         pathfind->fretePadrao = frete;
-        const bool monitoring = equalsNumber(parametro(console, "UTILIZA_MONITORAMENTO_VIAGEM"), 1) &&
-                                parametro(console, "LAYOUT_INTEGRACAO").asString() == "P";
+        const bool monitoring = console.parametros.utilizaMonitoramento &&
+                                console.parametros.provider == settings::MonitoringProvider::PathFind;
         outcome.result = monitoring ? pathfind->processaRetorno14_6(*path, empresa)
                                     : pathfind->processaRetorno(*path, empresa);
         reader = std::move(pathfind);

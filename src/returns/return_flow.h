@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "database/dataset.h"
 #include "database/session.h"
 #include "net/http_client.h"
+#include "settings/company_settings.h"
 #include "ui/dialogs.h"
 
 namespace returns {
@@ -44,14 +44,14 @@ struct ReturnFlowOutcome {
 };
 
 // What the flow reads of the console: its session, dialogs and progress
-// panel, the selected company and that company's parameter row
-// (Q_Parametros, current row or first row).
+// panel, the selected company and the settings the console holds
+// (Q_Parametros; after a company without a row of its own, the last ones).
 struct ReturnFlowContext {
     db::Session& session;
     ui::Dialogs& dialogs;
     ui::Progress& progress;
     std::int64_t empresa = 0;
-    const db::DataSet& parametros;
+    const settings::CompanySettings& parametros;
     // Visilog: the route service's HTTP client (none: the libcurl client)
     // and the console's period fields as displayed ("dd/mm/yyyy").
     net::HttpClient* http = nullptr;
@@ -60,10 +60,5 @@ struct ReturnFlowContext {
 };
 
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& context, const ReturnFlowUi& ui);
-// The company's parameter row as the console holds it (no row: empty).
-db::DataSet parametrosEmpresa(db::Session& session, std::int64_t empresa);
-
-// The console's button.
-ReturnFlowOutcome B_ProcessarRetornoClick(console::Console& console, const ReturnFlowUi& ui);
 
 } // namespace returns

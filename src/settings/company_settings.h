@@ -57,6 +57,8 @@ struct CompanySettings {
 
     // The layout the dispatch follows: any unknown value goes the PathFind way.
     PlannerLayout dispatchLayout() const { return layout == PlannerLayout::Other ? PlannerLayout::PathFind : layout; }
+    // Layouts 2 to 5 read the planner's return file ("&Processar Retorno").
+    bool temImportacaoRetorno() const { return layout != PlannerLayout::Other && layout != PlannerLayout::Generic; }
     // The API id column of the monitoring provider; nothing for any other code.
     std::optional<std::int64_t> idApiMonitoramento() const;
 };

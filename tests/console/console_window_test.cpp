@@ -148,7 +148,7 @@ TEST_F(Window, CompanyChangeKeepsCaptionAndRedoesVisibility) {
     cmb->setCurrentIndex(i);
     emit cmb->activated(i);
     EXPECT_EQ(w->console().empresa(), 23);
-    EXPECT_EQ(w->console().layout(), 3);
+    EXPECT_EQ(w->console().layout(), settings::PlannerLayout::PathFind);
     EXPECT_EQ(w->windowTitle().toStdString(), "Integração Pedidos Roteirizador");
     EXPECT_TRUE(toolVisible("B_ProcessarRetorno"));
     EXPECT_TRUE(tabVisible("pgPedidos", "tabPedidoRoteirizado"));

@@ -122,7 +122,7 @@ TEST_F(ConsoleOnErp, UnknownDateFilterAndMissingParameterRowListNothing) {
         EXPECT_TRUE(console.pedidos.isOpen);
         EXPECT_EQ(console.pedidos.count(), 0u);
     }
-    EXPECT_EQ(console.layout(), 0); // no parameter row: layout reads as 0
+    EXPECT_EQ(console.layout(), settings::PlannerLayout::Other); // no parameter row: layout reads as 0
 }
 
 TEST_F(ConsoleOnErp, PendingColumnsComeFromShipToCustomerAndDeliveryPlace) {

@@ -13,6 +13,8 @@
 #include "errors/abort.h"
 #include "fixture.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/console_hooks.h"
+#include "wiring/contexts.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -52,9 +54,11 @@ protected:
         conexao.adopt(&banco.session());
         console = std::make_unique<console::Console>(conexao, dialogs, progresso);
         console->show();
-        carga = std::make_shared<CargaInicial>(*console);
+        carga = std::make_shared<CargaInicial>(wiring::contextoCarga(*console));
         carga->dataServidor = [] { return db::DateTime::fromParts(2026, 12, 15, 10, 0, 0); };
-        instalarCargaInicial(*console, carga);
+        wiring::PecasConsole pecas;
+        pecas.cargaInicial = carga;
+        wiring::instalarHooks(*console, pecas);
     }
 
     void layout(int l, const std::string& folder) {
@@ -413,7 +417,7 @@ TEST_F(CargaInicialTest, Layout4EnviaUmVeiculoPorLinhaMarcadaERecarrega) {
 
     std::vector<std::string> log;
     std::int64_t empresa = 0;
-    carga->abrirCargaMonitoramento = [&](console::Console&, std::int64_t e) {
+    carga->abrirCargaMonitoramento = [&](const ContextoCarga&, std::int64_t e) {
         empresa = e;
         log.push_back("abre");
         return std::make_unique<Janela>(log);
@@ -447,9 +451,9 @@ TEST_F(CargaInicialTest, PaginasAbremSuasListasUmaVez) {
     for (const Caso& c : {Caso{1, false, false, false}, Caso{2, false, false, false}, Caso{3, true, true, true},
                           Caso{4, false, true, false}, Caso{5, true, false, true}, Caso{0, false, false, false}}) {
         SCOPED_TRACE(c.layout);
-        EXPECT_EQ(paginaCargaDisponivel(c.layout, console::CargaPage::Produtos), c.produtos);
-        EXPECT_EQ(paginaCargaDisponivel(c.layout, console::CargaPage::Veiculos), c.veiculos);
-        EXPECT_EQ(paginaCargaDisponivel(c.layout, console::CargaPage::Clientes), c.clientes);
+        EXPECT_EQ(paginaCargaDisponivel(settings::plannerLayout(c.layout), console::CargaPage::Produtos), c.produtos);
+        EXPECT_EQ(paginaCargaDisponivel(settings::plannerLayout(c.layout), console::CargaPage::Veiculos), c.veiculos);
+        EXPECT_EQ(paginaCargaDisponivel(settings::plannerLayout(c.layout), console::CargaPage::Clientes), c.clientes);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "errors/abort.h"
 #include "fixture.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/contexts.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -96,7 +97,7 @@ protected:
 
 TEST_F(GerarFlow, RemessaDosPendentesGravaArquivosERegistros) {
     marcar(console->pedidos, {10, 11, 12});
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(dialogs.shown.front().text, kPerguntaPendentes);
     EXPECT_EQ(arquivos(pasta), (std::vector<std::filesystem::path>{"REMESSA_CLIENTE-15-12-2026.txt",
                                                                     "REMESSA_PEDIDO-15-12-2026.txt",
@@ -133,7 +134,7 @@ TEST_F(GerarFlow, RecusasComMensagemPropria) {
         console->selecionarEmpresa(1);
         abrir(console::OrderPage::Pendentes);
         if (c.marcarPedido) marcar(console->pedidos, {10});
-        EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Recusado);
+        EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Recusado);
         EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{c.mensagem});
         EXPECT_TRUE(arquivos(pasta).empty());
         EXPECT_EQ(integracao().size(), 0u);
@@ -143,7 +144,7 @@ TEST_F(GerarFlow, RecusasComMensagemPropria) {
 TEST_F(GerarFlow, RespostaNaoNaoFazNada) {
     marcar(console->pedidos, {10});
     dialogs.answers = {false};
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Cancelado);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Cancelado);
     EXPECT_TRUE(arquivos(pasta).empty());
     EXPECT_EQ(integracao().size(), 0u);
 }
@@ -153,7 +154,7 @@ TEST_F(GerarFlow, RespostaNaoNaoFazNada) {
 TEST_F(GerarFlow, PedidoEscondidoPeloFiltroVaiNosArquivosERegistrado) {
     marcar(console->pedidos, {10, 12});
     console->pedidos.setColumnFilter("RAZAO_SOCIAL", "BAR");
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(linhas(pasta / "REMESSA_PEDIDO-15-12-2026.txt").size(), 2u);
     auto rows = integracao();
     ASSERT_EQ(rows.size(), 2u);
@@ -163,7 +164,7 @@ TEST_F(GerarFlow, PedidoEscondidoPeloFiltroVaiNosArquivosERegistrado) {
 TEST_F(GerarFlow, TodosEscondidosPeloFiltroSaoEnviadosERegistrados) {
     marcar(console->pedidos, {10});
     console->pedidos.setColumnFilter("RAZAO_SOCIAL", "BAR");
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(linhas(pasta / "REMESSA_PEDIDO-15-12-2026.txt").size(), 1u);
     auto rows = integracao();
     ASSERT_EQ(rows.size(), 1u);
@@ -172,7 +173,7 @@ TEST_F(GerarFlow, TodosEscondidosPeloFiltroSaoEnviadosERegistrados) {
 
 TEST_F(GerarFlow, RemessaRepetidaDosEnviadosAtualizaOMesmoRegistro) {
     marcar(console->pedidos, {10});
-    ASSERT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    ASSERT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     auto antes = integracao();
     ASSERT_EQ(antes.size(), 1u);
 
@@ -180,7 +181,7 @@ TEST_F(GerarFlow, RemessaRepetidaDosEnviadosAtualizaOMesmoRegistro) {
     ASSERT_EQ(console->pedidosEnviados.data.size(), 1u);
     marcar(console->pedidosEnviados, {10});
     dialogs.shown.clear();
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(dialogs.shown.front().text, kPerguntaEnviados);
     auto depois = integracao();
     ASSERT_EQ(depois.size(), 1u);
@@ -198,14 +199,14 @@ TEST_F(GerarFlow, RoadnetRepetidoDosEnviadosGravaOsArquivosDeTexto) {
     console->selecionarEmpresa(1);
     abrir(console::OrderPage::Pendentes);
     marcar(console->pedidos, {10, 11});
-    ASSERT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    ASSERT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(arquivos(pasta), (std::vector<std::filesystem::path>{"Pedido-15-12-2026.txt", "Produto-15-12-2026.txt",
                                                                     "REMESSA_CLIENTE-15-12-2026.txt"}));
     EXPECT_EQ(integracao().at(0, "NOME_ARQUIVO").asString(), (pasta / "Pedido-15-12-2026.txt").string());
 
     abrir(console::OrderPage::Enviados);
     marcar(console->pedidosEnviados, {10, 11});
-    ASSERT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    ASSERT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(arquivos(pasta),
               (std::vector<std::filesystem::path>{"Pedido-15-12-2026.txt", "Produto-15-12-2026.txt",
                                                   "REMESSA_CLIENTE-15-12-2026.txt", "REMESSA_CLIENTE-15-12-2026_1.txt",
@@ -222,7 +223,7 @@ TEST_F(GerarFlow, EscritorQueFalhaNaoGravaRegistros) {
     console->selecionarEmpresa(1);
     abrir(console::OrderPage::Pendentes);
     marcar(console->pedidos, {10, 12});
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Falhou);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
     auto erros = dialogs.texts(Kind::Error);
     ASSERT_EQ(erros.size(), 3u);
     EXPECT_EQ(erros[0].rfind(kFalhaClientes, 0), 0u);
@@ -235,11 +236,11 @@ TEST_F(GerarFlow, EscritorQueFalhaNaoGravaRegistros) {
 TEST_F(GerarFlow, VerificacaoDeCadastroAntesDaRemessa) {
     marcar(console->pedidos, {10, 12});
     // The check unticks the order of a blocked customer.
-    deps.verificarCadastro = [](console::Console& c) {
+    deps.verificarCadastro = [](const ContextoGerar& c) {
         for (std::size_t r = 0; r < c.pedidos.data.size(); ++r)
             if (c.pedidos.data.at(r, "SEQUENCIAL_PEDIDO").asInt() == 12) c.pedidos.setTicked(r, false);
     };
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     auto rows = integracao();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.at(0, "SEQUENCIAL_PEDIDO").asInt(), 10);
@@ -247,8 +248,8 @@ TEST_F(GerarFlow, VerificacaoDeCadastroAntesDaRemessa) {
     // A check that stops with the silent abort stops the dispatch.
     abrir(console::OrderPage::Pendentes);
     marcar(console->pedidos, {11});
-    deps.verificarCadastro = [](console::Console&) { throw errors::SilentAbort(); };
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Recusado);
+    deps.verificarCadastro = [](const ContextoGerar&) { throw errors::SilentAbort(); };
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Recusado);
     EXPECT_EQ(integracao().size(), 1u);
 }
 
@@ -264,7 +265,7 @@ TEST_F(GerarFlow, LayoutsSemEscritorRecusamComMensagem) {
         console->selecionarEmpresa(1);
         abrir(console::OrderPage::Pendentes);
         marcar(console->pedidos, {10});
-        EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Recusado);
+        EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Recusado);
         EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{c.mensagem});
         EXPECT_EQ(integracao().size(), 0u);
     }

@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "support/xls_dump.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/contexts.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -88,7 +89,7 @@ TEST_F(GerarGenerico, VisilogSendsNewAndToBeResentCustomersAndEveryOrder) {
     clienteIntegrado(400, "P");
     abrirComLayout(2);
     marcarTodos(console->pedidos);
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
 
     // 237 twice (one customer object), 300 already with the planner, 400 again as known.
     EXPECT_EQ(coluna("CLI15122026_100000.xls", 1), (std::vector<std::string>{"237", "400"}));
@@ -109,7 +110,7 @@ TEST_F(GerarGenerico, VisilogSendsNewAndToBeResentCustomersAndEveryOrder) {
     abrir(console::OrderPage::Enviados);
     ASSERT_EQ(console->pedidosEnviados.data.size(), 4u);
     marcarTodos(console->pedidosEnviados);
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(coluna("CLI15122026_110000.xls", 1), (std::vector<std::string>{"237", "300", "400"}));
     EXPECT_EQ(coluna("CLI15122026_110000.xls", 0), (std::vector<std::string>{"A", "A", "A"}));
     EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO WHERE "
@@ -123,7 +124,7 @@ TEST_F(GerarGenerico, DeclinedOverwriteLeavesTheOrdersPending) {
     std::ofstream(pasta / "PED15122026_100000.xls") << "anterior";
     marcarTodos(console->pedidos);
     dialogs.answers = {true, false}; // dispatch question, then the overwrite question
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Falhou);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
     EXPECT_EQ(registros(), 0);
     EXPECT_FALSE(dialogs.showed(generic::kArquivoGerado));
     EXPECT_TRUE(dialogs.showed(generic::kArquivoNaoGerado));
@@ -134,7 +135,7 @@ TEST_F(GerarGenerico, GenericPlannerWritesBothTextFilesAndRecordsTheOrders) {
     abrirComLayout(1);
     marcarTodos(console->pedidos);
     console->pedidos.setColumnFilter("SEQUENCIAL_PEDIDO", "1"); // all four still shown
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     std::ifstream cli(pasta / "CLI15122026_100000.txt", std::ios::binary);
     std::string clientes((std::istreambuf_iterator<char>(cli)), {});
     EXPECT_EQ(clientes.size(), 3u * 227);
@@ -150,7 +151,7 @@ TEST_F(GerarGenerico, GenericPlannerWritesBothTextFilesAndRecordsTheOrders) {
 
 TEST_F(GerarGenerico, NothingTickedDoesNothing) {
     abrirComLayout(2);
-    EXPECT_EQ(B_GerarClick(*console, deps), ResultadoGerar::Concluido);
+    EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
     EXPECT_EQ(registros(), 0);
     EXPECT_FALSE(std::filesystem::exists(pasta) && !std::filesystem::is_empty(pasta));
     EXPECT_EQ(dialogs.texts(Kind::Information).size(), 0u);

@@ -8,6 +8,7 @@
 #include "registry/text_result_window.h"
 #include "support/fake_relay.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/contexts.h"
 
 using testsupport::FakeRelay;
 
@@ -54,7 +55,7 @@ TEST_F(BatchOnConsole, BlockedOrderIsUntickedAndListedAsInconsistentAfterLocaliz
     std::vector<console::OrderPage> refreshed;
     console.onListaAberta = [&](console::OrderPage p) { refreshed.push_back(p); };
 
-    auto summary = registry::verificarClientesSelecionados(console, window, http);
+    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console), window, http);
 
     ASSERT_TRUE(summary.shown);
     ASSERT_EQ(summary.rows.size(), 2u);
@@ -79,7 +80,7 @@ TEST_F(BatchOnConsole, NoWindowWhenNoTickedOrdersCategoryAsksForTheCheck) {
     erp.addPlainOrder(2, 100); // asks, but stays unticked
     open(console::OrderPage::Pendentes);
     console.pedidos.setTicked(0, true);
-    auto summary = registry::verificarClientesSelecionados(console, window, http);
+    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console), window, http);
     EXPECT_FALSE(summary.shown);
     EXPECT_EQ(window.timesShown, 0);
     EXPECT_EQ(relay.requestCount(), 0u);

@@ -9,6 +9,7 @@
 #include "database/connection.h"
 #include "return_db.h"
 #include "support/returns_files.h"
+#include "wiring/console_hooks.h"
 
 using namespace returns_files;
 
@@ -23,6 +24,7 @@ TEST_F(ConsoleHookTest, ProcessarRetornoImportsTheChosenFileAndRefreshesTheRoute
     db::Connection connection;
     connection.adopt(s.get());
     console::Console c(connection, dialogs, progress);
+    wiring::instalarHooks(c);
     c.selecionarEmpresa(1);
     int refreshed = 0;
     c.hooks.atualizarRoteirizados = [&] { ++refreshed; };

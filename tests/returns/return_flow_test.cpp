@@ -10,6 +10,7 @@
 #include "returns/return_flow.h"
 #include "returns/roadnet_import.h"
 #include "support/returns_files.h"
+#include "settings/company_settings.h"
 
 using namespace returns;
 using namespace returns_files;
@@ -40,12 +41,12 @@ protected:
                          " WHERE CODIGO_EMPRESA = " + std::to_string(company));
     }
     ReturnFlowOutcome click(std::int64_t empresa = 1) {
-        params = parametrosEmpresa(*s, empresa);
+        params = settings::readCompanySettings(*s, empresa);
         return B_ProcessarRetornoClick(ReturnFlowContext{*s, dialogs, progress, empresa, params}, ui);
     }
 
     std::filesystem::path folder;
-    db::DataSet params;
+    settings::CompanySettings params;
     ReturnFlowUi ui;
     std::vector<std::string> windows;
     int focused = 0;
@@ -82,7 +83,7 @@ TEST_F(ReturnFlowTest, LayoutsWithoutReturnAndCompanyZeroEndBeforeTheFileDialog)
         focused = 0;
         setParam(std::string("LAYOUT_EXPORTACAO_DADOS = ") + c.layout);
         // Company 0 has no parameter row of its own; the console still holds the last one.
-        params = parametrosEmpresa(*s, 1);
+        params = settings::readCompanySettings(*s, 1);
         auto o = B_ProcessarRetornoClick(ReturnFlowContext{*s, dialogs, progress, c.empresa, params}, ui);
         EXPECT_FALSE(o.readerRan);
         std::vector<std::string> shown;

@@ -11,6 +11,7 @@
 #include "return_db.h"
 #include "returns/return_flow.h"
 #include "returns/visilog_import.h"
+#include "wiring/console_hooks.h"
 
 using namespace returns;
 using returns_test::ReturnDb;
@@ -41,7 +42,7 @@ protected:
     }
 
     ReturnFlowOutcome click() {
-        params = parametrosEmpresa(*s, 1);
+        params = settings::readCompanySettings(*s, 1);
         ReturnFlowContext context{*s, dialogs, progress, 1, params};
         context.http = &http;
         context.dataInicial = "01/12/2026";
@@ -52,7 +53,7 @@ protected:
 
     FakeVisilog fake;
     net::CurlHttpClient http;
-    db::DataSet params;
+    settings::CompanySettings params;
     ReturnFlowUi ui;
     std::vector<std::string> windows;
     std::size_t windowRows = 0;
@@ -140,6 +141,7 @@ TEST_F(VisilogFlowTest, TheConsoleButtonSendsThePeriodItShows) {
     db::Connection connection;
     connection.adopt(s.get());
     console::Console c(connection, dialogs, progress);
+    wiring::instalarHooks(c);
     c.selecionarEmpresa(1);
     c.dataInicial = db::DateTime::fromParts(2026, 11, 2);
     c.dataFinal = db::DateTime::fromParts(2026, 12, 15, 10, 30);

@@ -11,6 +11,7 @@
 #include "database/connection.h"
 #include "routed_fixture.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/console_hooks.h"
 
 namespace routed_test {
 
@@ -31,6 +32,7 @@ protected:
         parametros(3, 1);
         connection.adopt(session.get());
         console = std::make_unique<console::Console>(connection, dialogs, progress);
+        wiring::instalarHooks(*console);
         session->setCurrentCompany(kEmpresa);
         console->show();
         console->dataInicial = db::DateTime::fromParts(2026, 12, 1);

@@ -19,6 +19,8 @@
 #include "errors/abort.h"
 #include "opcoes.h"
 #include "ui/terminal_dialogs.h"
+#include "wiring/console_hooks.h"
+#include "wiring/contexts.h"
 
 namespace cli {
 namespace {
@@ -100,8 +102,10 @@ int cmdCargaInicial(const Words& words) {
     ProgressoTerminal progress;
     console::Console console(connection, dialogs, progress);
     console.selecionarEmpresa(empresa);
-    auto carga = std::make_shared<dispatch::CargaInicial>(console);
-    dispatch::instalarCargaInicial(console, carga);
+    auto carga = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(console));
+    wiring::PecasConsole pecas;
+    pecas.cargaInicial = carga;
+    wiring::instalarHooks(console, pecas);
 
     // The window shows the page only for the layouts that have it.
     if (!dispatch::paginaCargaDisponivel(console.layout(), pagina)) {

@@ -10,6 +10,7 @@
 #include "database/connection.h"
 #include "database/session.h"
 #include "ui/terminal_dialogs.h"
+#include "wiring/console_hooks.h"
 
 namespace cli {
 namespace {
@@ -33,6 +34,7 @@ int cmdDesfazer(const Words& words) {
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ui::NullProgress progress;
     console::Console console(connection, dialogs, progress);
+    wiring::instalarHooks(console);
     console.selecionarEmpresa(empresa);
 
     // The page undoes the import current in its list; here the list is the

@@ -15,6 +15,7 @@
 #include "registry/batch_check.h"
 #include "registry/text_result_window.h"
 #include "ui/terminal_dialogs.h"
+#include "wiring/console_hooks.h"
 
 namespace cli {
 namespace {
@@ -41,6 +42,7 @@ int cmdGerar(const Words& words) {
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ProgressoTerminal progress;
     console::Console console(connection, dialogs, progress);
+    wiring::instalarHooks(console);
     console.selecionarEmpresa(empresa);
     console.dataInicial = de;
     console.dataFinal = ate;
@@ -66,14 +68,13 @@ int cmdGerar(const Words& words) {
         }
     }
 
-    dispatch::DependenciasGerar deps;
     // The registry check as the console runs it; its window's rows go to stdout.
     registry::TextResultWindow janela(stdout);
     registry::BatchSummary verificacao;
-    deps.verificarCadastro = [&janela, &verificacao](console::Console& c) {
+    auto resultado = wiring::gerar(console, [&janela, &verificacao](const registry::ContextoVerificacao& c) {
         verificacao = registry::verificarClientesSelecionados(c, janela);
-    };
-    auto resultado = dispatch::B_GerarClick(console, deps);
+        return verificacao;
+    });
     std::fflush(stdout);
     // A script asked for these orders: one the check held back is a refusal
     // it must see, also when the others were sent.

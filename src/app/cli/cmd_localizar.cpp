@@ -13,6 +13,7 @@
 #include "database/connection.h"
 #include "database/session.h"
 #include "ui/scripted_dialogs.h"
+#include "wiring/console_hooks.h"
 
 namespace cli {
 namespace {
@@ -126,6 +127,7 @@ int cmdLocalizar(const Words& words) {
     ui::ScriptedDialogs dialogs;
     ui::NullProgress progress;
     console::Console console(connection, dialogs, progress);
+    wiring::instalarHooks(console);
     console.selecionarEmpresa(empresa);
     console.dataInicial = de;
     console.dataFinal = ate;

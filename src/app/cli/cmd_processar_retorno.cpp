@@ -16,6 +16,7 @@
 #include "database/shared_routines.h"
 #include "returns/return_flow.h"
 #include "returns/return_import.h"
+#include "settings/company_settings.h"
 #include "ui/terminal_dialogs.h"
 
 namespace cli {
@@ -72,21 +73,20 @@ int cmdProcessarRetorno(const Words& words) {
     LineBreakingDialogs dialogs(terminal);
     ui::NullProgress progress;
 
-    const db::DataSet parametros = returns::parametrosEmpresa(*session, empresa);
-    if (parametros.empty()) {
+    const settings::CompanySettings parametros = settings::readCompanySettings(*session, empresa);
+    if (!parametros.rowFound) {
         dialogs.error("A empresa " + std::to_string(empresa) + " não tem parâmetros de roteirização.");
         return 1;
     }
-    const db::Value layout = parametros.at(0, "LAYOUT_EXPORTACAO_DADOS");
-    const int layoutNumber = layout.isNull() ? 0 : static_cast<int>(layout.tryDouble().value_or(0));
-    if (layoutNumber < 2 || layoutNumber > 5) {
+    if (!parametros.temImportacaoRetorno()) {
         dialogs.error("O layout de exportação da empresa " + std::to_string(empresa) +
                       " não tem importação de retorno.");
         return 1;
     }
 
-    const bool visilog = layoutNumber == 2;
-    if ((layoutNumber == 3 || layoutNumber == 5) && !arquivo)
+    using settings::PlannerLayout;
+    const bool visilog = parametros.layout == PlannerLayout::Visilog;
+    if ((parametros.layout == PlannerLayout::PathFind || parametros.layout == PlannerLayout::Roadnet) && !arquivo)
         throw UsageError("--arquivo FILE is required: the company's planner returns its routes in a file");
     if (visilog && arquivo)
         throw UsageError("leave out --arquivo: the company's routes come from the Visilog service");

@@ -133,6 +133,6 @@ extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;
 
 namespace console::qt {
 // Lets the other subsystems fill their pages of a new console window and
-// install their window-side hooks (console_extensions.cpp).
+// install their window-side hooks (src/wiring/qt/console_window_hooks.cpp).
 void installExtensions(TF_IntegracaoPedidosRoteirizacao& window);
 } // namespace console::qt

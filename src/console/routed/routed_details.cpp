@@ -6,18 +6,6 @@
 
 namespace routed {
 
-namespace {
-
-constexpr int kLayoutRavex = 4;
-
-std::int64_t parametroInt(console::Console& c, const char* coluna) {
-    auto& p = c.parametros();
-    if (p.empty() || p.eof() || !p.hasColumn(coluna)) return 0;
-    return p.field(coluna).tryInt().value_or(0);
-}
-
-} // namespace
-
 RoutedDetails::RoutedDetails(RoutedLoads& lista) : lista_(lista) {}
 
 void RoutedDetails::mostrar() {
@@ -28,8 +16,8 @@ void RoutedDetails::mostrar() {
     qryPedidos = abrirPedidos(console.session(), idRetorno_);
     qryRomaneios = abrirRomaneios(console.session(), idRetorno_);
     qryRomaneios.first();
-    mostrarIdRavex_ = console.layout() == kLayoutRavex;
-    mostrarCrossDocking_ = parametroInt(console, "ROTEIRIZACAO_CROSSDOCKING") == 1;
+    mostrarIdRavex_ = console.layout() == settings::PlannerLayout::Ravex;
+    mostrarCrossDocking_ = console.parametros().crossDocking;
     if (onPedidosAbertos) onPedidosAbertos();
 }
 

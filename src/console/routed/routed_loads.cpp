@@ -8,12 +8,6 @@
 
 namespace routed {
 
-namespace {
-
-constexpr int kLayoutRavex = 4;
-
-} // namespace
-
 RoutedLoads::RoutedLoads(console::Console& console, FileOpener& opener, std::filesystem::path tempFolder)
     : console_(console), opener_(opener), tempFolder_(std::move(tempFolder)) {
     if (tempFolder_.empty()) tempFolder_ = std::filesystem::temp_directory_path();
@@ -62,7 +56,7 @@ RoutedLoads::Desfazer RoutedLoads::excluirRota() {
     if (empty() || qryRetorno.eof()) return Desfazer::NadaListado;
     if (!console_.dialogs().confirm(msg::kDesfazerPergunta)) return Desfazer::NaoConfirmado;
     const std::int64_t id = *idAtual();
-    if (console_.layout() == kLayoutRavex) {
+    if (console_.layout() == settings::PlannerLayout::Ravex) {
         console_.dialogs().information(msg::kDesfazerRavex);
         throw errors::SilentAbort();
     }

@@ -52,10 +52,7 @@ console::qt::OrderGrid* grade(QWidget* pagina, console::OrderList& lista, const 
 
 } // namespace
 
-std::shared_ptr<CargaInicial> installCargaInicialPages(TF_IntegracaoPedidosRoteirizacao& window) {
-    auto carga = std::make_shared<CargaInicial>(window.console());
-    instalarCargaInicial(window.console(), carga);
-
+void installCargaInicialPages(TF_IntegracaoPedidosRoteirizacao& window, const std::shared_ptr<CargaInicial>& carga) {
     botoesSelecao(window.paginaProdutos(), "Produtos", TipoLista::Produtos, carga);
     botoesSelecao(window.paginaVeiculos(), "Veiculos", TipoLista::Veiculos, carga);
     auto* produtos = grade(window.paginaProdutos(), carga->produtos, "cxGridProdutos");
@@ -83,7 +80,6 @@ std::shared_ptr<CargaInicial> installCargaInicialPages(TF_IntegracaoPedidosRotei
     // hooks when the window closes: the page holds the object too.
     auto guardada = new std::shared_ptr<CargaInicial>(carga);
     QObject::connect(window.paginaProdutos(), &QObject::destroyed, [guardada] { delete guardada; });
-    return carga;
 }
 
 } // namespace dispatch::qt

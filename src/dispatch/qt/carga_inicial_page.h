@@ -1,7 +1,6 @@
 #pragma once
 // The lists and selection buttons of the console's "Carga Inicial" pages:
-// binds a dispatch::CargaInicial to the window's three sub-pages and makes
-// it the one the page's buttons run.
+// binds a dispatch::CargaInicial to the window's three sub-pages.
 #include <memory>
 
 class TF_IntegracaoPedidosRoteirizacao;
@@ -12,8 +11,8 @@ class CargaInicial;
 
 namespace dispatch::qt {
 
-// Fills "Produtos", "Veículos" and "Clientes" of the window and installs
-// the object the pages show into the console's hooks.
-std::shared_ptr<CargaInicial> installCargaInicialPages(TF_IntegracaoPedidosRoteirizacao& window);
+// Fills "Produtos", "Veículos" and "Clientes" of the window with the lists
+// of `carga`, the object the console's hooks run (see src/wiring/).
+void installCargaInicialPages(TF_IntegracaoPedidosRoteirizacao& window, const std::shared_ptr<CargaInicial>& carga);
 
 } // namespace dispatch::qt

@@ -4,10 +4,10 @@
 
 namespace registry {
 
-BatchSummary verificarClientesSelecionadosNaTela(console::Console& console, QWidget* owner) {
+BatchSummary verificarClientesSelecionadosNaTela(const ContextoVerificacao& contexto, QWidget* owner) {
     ConsultaClienteSefazDialog window(owner);
     net::CurlHttpClient http;
-    return verificarClientesSelecionados(console, window, http);
+    return verificarClientesSelecionados(contexto, window, http);
 }
 
 } // namespace registry

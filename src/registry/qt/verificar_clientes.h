@@ -8,6 +8,6 @@ class QWidget;
 
 namespace registry {
 
-BatchSummary verificarClientesSelecionadosNaTela(console::Console& console, QWidget* owner);
+BatchSummary verificarClientesSelecionadosNaTela(const ContextoVerificacao& contexto, QWidget* owner);
 
 } // namespace registry

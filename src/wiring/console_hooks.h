@@ -1,0 +1,52 @@
+#pragma once
+// The one place where a console's buttons are joined to the flows of the
+// other subsystems. The window, the command line and the tests all call
+// instalarHooks; what only a window has (its dialogs over the console, the
+// initial-load page's grids) comes in as pieces, and what is left out gets
+// the headless default.
+#include <functional>
+#include <memory>
+
+#include "console/console.h"
+#include "dispatch/carga_inicial.h"
+#include "dispatch/gerar_flow.h"
+#include "registry/batch_check.h"
+
+namespace returns {
+class ReturnImport;
+}
+
+namespace wiring {
+
+// Runs the registry check before a dispatch from "Pendentes" and gives what
+// it did.
+using VerificarCadastro = std::function<registry::BatchSummary(const registry::ContextoVerificacao&)>;
+
+struct PecasConsole {
+    // "&Gerar": the registry check. Empty: the check lists its rows on
+    // standard output (registry::TextResultWindow) and asks through libcurl.
+    VerificarCadastro verificarCadastro;
+    // "&Processar Retorno": the import window listing a refused file's
+    // inconsistencies, and the focus on the company box. Empty: nothing shown.
+    std::function<void(const returns::ReturnImport&)> mostrarInconsistencias;
+    std::function<void()> focarEmpresa;
+    // "Carga Inicial": the object the window's page binds its grids to.
+    // Empty: one of the console's own, kept alive by its hooks.
+    std::shared_ptr<dispatch::CargaInicial> cargaInicial;
+    // Trip monitoring: the vehicles' "Enviar" of layout 4. Empty: the button
+    // says the send is not available. The monitoring integration's other
+    // hooks join here too.
+    dispatch::AbrirCargaVeiculosMonitoramento abrirCargaMonitoramento;
+};
+
+// Installs every hook of the console: the routed-loads list, "&Gerar",
+// "&Processar Retorno" and the "Carga Inicial" lists and buttons.
+void instalarHooks(console::Console& console, PecasConsole pecas = {});
+
+// "&Gerar" as the installed hook runs it, for callers that want its result
+// (the command line): the registry check, then dispatch::B_GerarClick on
+// the console's active page. `deps` gives the clocks; its check is replaced.
+dispatch::ResultadoGerar gerar(console::Console& console, const VerificarCadastro& verificar,
+                               dispatch::DependenciasGerar deps = {});
+
+} // namespace wiring

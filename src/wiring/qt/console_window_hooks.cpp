@@ -1,0 +1,42 @@
+// The window's side of the wiring: the routed-loads page, the initial-load
+// pages and the window's own pieces of the console's hooks (the registry
+// check window, the return import window, the company box's focus). The
+// hooks themselves are installed by wiring::instalarHooks, as everywhere.
+#include <QComboBox>
+#include <QLayout>
+
+#include "console/qt/console_window.h"
+#include "console/qt/routed_page.h"
+#include "dispatch/qt/carga_inicial_page.h"
+#include "registry/qt/verificar_clientes.h"
+#include "returns/qt/import_window.h"
+#include "returns/return_import.h"
+#include "wiring/console_hooks.h"
+#include "wiring/contexts.h"
+
+namespace console::qt {
+
+void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
+    auto* w = &window;
+    wiring::PecasConsole pecas;
+    pecas.verificarCadastro = [w](const registry::ContextoVerificacao& c) {
+        return registry::verificarClientesSelecionadosNaTela(c, w);
+    };
+    pecas.mostrarInconsistencias = [w](const returns::ReturnImport& import) {
+        returns::qt::showImportWindow(import.caption(), import.inconsistencias(), w->dialogs(), w);
+    };
+    pecas.focarEmpresa = [w] {
+        auto* combo = w->findChild<QComboBox*>("cmbEmpresa");
+        if (combo && combo->isEnabled() && combo->isVisible()) combo->setFocus();
+    };
+    pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
+    wiring::instalarHooks(window.console(), pecas);
+
+    // The pages bind to what the hooks run; the routed page replaces the
+    // console's own routed list with the one it shows.
+    auto* roteirizados = window.paginaRoteirizados();
+    roteirizados->layout()->addWidget(new routed::qt::RoutedPage(window.console(), roteirizados));
+    dispatch::qt::installCargaInicialPages(window, pecas.cargaInicial);
+}
+
+} // namespace console::qt

@@ -1,0 +1,95 @@
+// The wiring layer: a console gets its hooks only from wiring::instalarHooks,
+// and the installed buttons run their flows on the settings of the company
+// selected at the click.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console_fixture.h"
+#include "dispatch/gerar_flow.h"
+#include "errors/abort.h"
+#include "returns/return_flow.h"
+#include "ui/scripted_dialogs.h"
+#include "wiring/console_hooks.h"
+
+namespace {
+
+struct Wiring : ::testing::Test {
+    consoletest::Erp erp;
+    ui::ScriptedDialogs dialogs;
+    ui::NullProgress progress;
+    console::Console console{erp.connection, dialogs, progress};
+};
+
+std::vector<std::pair<const char*, bool>> hooksSet(const console::ConsoleHooks& h) {
+    return {{"gerar", bool(h.gerar)},
+            {"processarRetorno", bool(h.processarRetorno)},
+            {"atualizarRoteirizados", bool(h.atualizarRoteirizados)},
+            {"roteirizados", bool(h.roteirizados)},
+            {"atualizarCargaClientes", bool(h.atualizarCargaClientes)},
+            {"abrirProdutos", bool(h.abrirProdutos)},
+            {"abrirVeiculos", bool(h.abrirVeiculos)},
+            {"produtosAbertos", bool(h.produtosAbertos)},
+            {"veiculosAbertos", bool(h.veiculosAbertos)},
+            {"cargaProdutos", bool(h.cargaProdutos)},
+            {"cargaVeiculos", bool(h.cargaVeiculos)},
+            {"cargaClientes", bool(h.cargaClientes)}};
+}
+
+TEST_F(Wiring, TheConsoleInstallsNothingAndTheWiringInstallsEveryHook) {
+    for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_FALSE(set) << name;
+    console.gerar();
+    EXPECT_TRUE(dialogs.showed(console::kFuncaoIndisponivel));
+
+    wiring::instalarHooks(console);
+    for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_TRUE(set) << name;
+}
+
+TEST_F(Wiring, GerarRunsTheRegistryCheckOnThePendingListWithTheSelectedCompanysLayout) {
+    erp.addCompany(2, "Beta Ravex", 4);
+    std::vector<const console::OrderList*> checked;
+    wiring::PecasConsole pecas;
+    pecas.verificarCadastro = [&](const registry::ContextoVerificacao& c) -> registry::BatchSummary {
+        checked.push_back(&c.pedidos);
+        throw errors::SilentAbort(); // stops the dispatch before it asks anything
+    };
+    wiring::instalarHooks(console, pecas);
+    console.orderPage = console::OrderPage::Pendentes;
+
+    // Layout 4 refuses before the check; the same console on a layout-3
+    // company runs the check on its pending list.
+    console.selecionarEmpresa(2);
+    console.gerar();
+    EXPECT_TRUE(dialogs.showed(dispatch::kEnviarIndisponivel));
+    EXPECT_TRUE(checked.empty());
+
+    console.selecionarEmpresa(1);
+    console.gerar();
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0], &console.pedidos);
+}
+
+TEST_F(Wiring, ProcessarRetornoFollowsTheCompanyBoxAndTheWindowsPieces) {
+    erp.addCompany(2, "Beta Visilog", 2);
+    int focused = 0;
+    wiring::PecasConsole pecas;
+    pecas.focarEmpresa = [&] { ++focused; };
+    wiring::instalarHooks(console, pecas);
+
+    console.selecionarEmpresa(2);
+    console.processarRetorno();
+    EXPECT_TRUE(dialogs.showed(returns::kMsgVisilogUnavailable));
+
+    // Company 0 (none selected) with a layout that imports: the window's
+    // company box gets the focus.
+    erp.addCompany(0, "Nenhuma", 3);
+    console.selecionarEmpresa(0);
+    console.processarRetorno();
+    EXPECT_TRUE(dialogs.showed(returns::kMsgSelectCompany));
+    EXPECT_EQ(focused, 1);
+}
+
+} // namespace
