@@ -2,6 +2,7 @@
 
 #include "database/query.h"
 #include "returns/pathfind_import.h"
+#include "returns/ravex_return.h"
 #include "returns/roadnet_import.h"
 #include "returns/visilog_import.h"
 #include "returns/visilog_service.h"
@@ -95,10 +96,7 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
     }
 
     if (layout == 2) return visilogReturn(console, ui);
-    if (layout == 4) {
-        dialogs.information(kMsgRavexUnavailable);
-        return outcome;
-    }
+    if (layout == 4) return ravexReturn(console, ui);
 
     ui::FileDialogSpec spec;
     spec.filter = kReturnFileFilter;

@@ -74,7 +74,7 @@ TEST_F(ReturnFlowTest, LayoutsWithoutReturnAndCompanyZeroEndBeforeTheFileDialog)
         {"7", 1, {}, 0},
         {"3", 0, {kMsgSelectCompany}, 1},
         {"2", 0, {kMsgSelectCompany}, 1},
-        {"4", 1, {kMsgRavexUnavailable}, 0},
+        {"4", 0, {kMsgSelectCompany}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " / " + std::to_string(c.empresa));
