@@ -326,3 +326,40 @@ TEST_F(RavexRoteirizadorTest, FailedOrUnreadableAnswersRollBackAndRecordTheFailu
 
 } // namespace
 } // namespace monitoring_test
+
+#include "net/http_client.h"
+#include "provider_simulator.h"
+
+namespace monitoring_test {
+namespace {
+
+// The simulator's router hands out its planned routes once: the first fetch
+// places them, the next one finds none.
+TEST_F(RavexRoteirizadorTest, SimulatorRoutesArePlacedOnce) {
+    simulador::Simulador sim;
+    ASSERT_TRUE(sim.iniciar(0));
+    sim.definirRotas({{"SIM-1", "ABC 1234", "18000,5", {{301, 1}, {302, std::nullopt}, {303, 3}}}});
+    exec("UPDATE NORVA_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:" + std::to_string(sim.porta()) +
+         "/ravex/api' WHERE ID_INTEGRACAO_API = 3");
+    exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = '/v1/roteirizador/rotas?' "
+         "WHERE ID_INTEGRACAO_RECURSO = 9");
+    exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = '/v1/roteirizador/rotas/:id_rota/itens' "
+         "WHERE ID_INTEGRACAO_RECURSO = 10");
+    net::CurlHttpClient curl;
+    for (int vez = 0; vez < 2; ++vez) {
+        monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
+        m.estado.vCodigoEmpresa = 3;
+        m.modoConsole();
+        m.formShow();
+        m.btnProcessaRetornoClick();
+        EXPECT_FALSE(m.estado.vErro) << vez;
+        EXPECT_EQ(m.log().back().texto, vez == 0 ? "Roteirização id: SIM-1 concluída..."
+                                                 : "Nenhuma Roteirização Disponível...");
+    }
+    EXPECT_EQ(vinculos(), (std::vector<std::string>{"301:SIM-1:1:ABC 1234", "302:SIM-1:1:ABC 1234",
+                                                    "303:SIM-1:3:ABC 1234"}));
+    sim.parar();
+}
+
+} // namespace
+} // namespace monitoring_test
