@@ -3,6 +3,7 @@
 // answers as the log and the database show them.
 #include <optional>
 
+#include "console/routed/routed_queries.h"
 #include "fixture.h"
 #include "support/scripted_http_client.h"
 
@@ -171,6 +172,15 @@ TEST_F(RavexRoteirizadorTest, TwoRoutesOfThreeOrdersBecomeTwoManifests) {
     EXPECT_EQ(log.at(7, "CHAVE").asString(), "R1");
     // The next fetch starts at the time of this one.
     EXPECT_EQ(ponteiro(), kAgora.toBrazilianDateTime());
+
+    // The routed-loads page lists both imports with their manifest.
+    const db::DateTime hoje = s->now().startOfDay();
+    const db::DataSet lista = routed::abrirRetorno(*s, 3, hoje, hoje);
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista.at(0, "NOME_ARQUIVO").asString(), "Retorno Integração RAVEX");
+    const db::DataSet romaneios = routed::abrirRomaneios(*s, lista.at(0, "ID_RETORNO_ROTEIRIZADOR").asInt());
+    ASSERT_EQ(romaneios.size(), 1u);
+    EXPECT_EQ(romaneios.at(0, "ID_INTEGRACAO_RAVEX").asString(), "R1");
 }
 
 TEST_F(RavexRoteirizadorTest, RefusedOrdersAreLoggedTheOthersPlacedAndNoFurtherRouteFetched) {
