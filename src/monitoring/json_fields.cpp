@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "common/utf8.h"
 
 namespace monitoring {
 namespace {

@@ -92,6 +92,22 @@ public:
     void OperacaoResolve(std::int64_t AIdAPI);
     void OperacaoCancela(std::int64_t AIdAPI);
 
+    // Console mode, planner layout 4: the routes of the Ravex router become
+    // load manifests ("Processa Retorno").
+    void btnProcessaRetornoClick();
+    void OperacaoRoteirizadorRetorno(std::int64_t AIdAPI);
+    // False when the fetch ended early (an order refused) or failed.
+    bool obterRotas(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool obterItensRota(std::int64_t AIdAPI, const std::string& ARecurso, const std::string& APlaca,
+                        std::int64_t idRetornoRoterizador);
+    // Order checks: true when the order must be refused (after logging why).
+    bool ValidarPedidoEmpresa(std::int64_t empresa, const db::Value& pedido);
+    bool ValidarPedidoRomaneio(std::int64_t empresa, const db::Value& pedido);
+    bool ValidarPedidoCancelado(std::int64_t empresa, const db::Value& pedido);
+    // The active vehicle with the plate (hyphen read as a blank), if any.
+    std::optional<std::int64_t> LocalizarVeiculoPlaca(const std::string& placa, std::int64_t empresa,
+                                                      std::int64_t romaneio);
+
     // PathFind trip operations.
     bool ConfirmarCarregamento(std::int64_t AIdAPI, const std::string& ARecurso);
     bool LiberarViagem(std::int64_t AIdAPI, const std::string& ARecurso);
@@ -130,6 +146,19 @@ private:
     void enviaRavex(std::int64_t api);
     void resolveRavex(std::int64_t api);
     void cancelaRavex(std::int64_t api);
+
+    // The route being placed by obterItensRota: its manifest is written with
+    // the first accepted order, so a route whose orders are all refused
+    // leaves no empty manifest behind.
+    struct RotaRavex {
+        std::int64_t romaneio = 0;
+        std::int64_t veiculo = 0;
+        std::string modalidadeFrete;
+        double km = 0;
+        bool gravada = false;
+    };
+    void gravarRotaRavex(std::int64_t idRetorno);
+    RotaRavex rotaRavex_;
 
     Servicos s_;
     settings::CompanySettings parametros_;

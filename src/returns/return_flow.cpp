@@ -1,6 +1,7 @@
 #include "returns/return_flow.h"
 
 #include "returns/pathfind_import.h"
+#include "returns/ravex_return.h"
 #include "returns/roadnet_import.h"
 #include "returns/visilog_import.h"
 #include "returns/visilog_service.h"
@@ -73,10 +74,7 @@ ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& console, cons
     }
 
     if (layout == PlannerLayout::Visilog) return visilogReturn(console, ui);
-    if (layout == PlannerLayout::Ravex) {
-        dialogs.information(kMsgRavexUnavailable);
-        return outcome;
-    }
+    if (layout == PlannerLayout::Ravex) return ravexReturn(console, ui);
 
     ui::FileDialogSpec spec;
     spec.filter = kReturnFileFilter;

@@ -7,11 +7,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/dataset.h"
 #include "database/session.h"
+#include "monitoring/state.h"
 #include "net/http_client.h"
 #include "settings/company_settings.h"
+#include "ui/clock.h"
 #include "ui/dialogs.h"
 
 namespace returns {
@@ -22,8 +25,6 @@ inline constexpr const char* kMsgConfirmReturn = "Deseja Confirmar o Processo de
 inline constexpr const char* kMsgSelectCompany = "Atenção! Selecione a empresa que deseja fazer a importação.";
 inline constexpr const char* kReturnFileFilter = "Arquivos de Texto (*.txt)|*.TXT";
 inline constexpr const char* kMsgNoActiveRoutes = "Não foi Encontrada rotas Ativas nesse Período!";
-inline constexpr const char* kMsgRavexUnavailable =
-    "A importação do retorno do Ravex (layout 4) não está disponível nesta versão.";
 
 // What the flow needs from the window around it; every member may be left
 // empty (the command line and tests leave out what they do not show).
@@ -34,6 +35,15 @@ struct ReturnFlowUi {
     std::function<void()> focusCompany;
     // Closes and reopens the routed-loads list (qryRetorno).
     std::function<void()> refreshRoutedLoads;
+    // The console's search (B_LocalizarClick): the active order page and the
+    // routed-loads list. Layout 4 runs it instead of refreshRoutedLoads.
+    std::function<void()> search;
+    // Layout 4: runs "Processa Retorno" in the monitoring window opened in
+    // console mode and shows its log until the user closes it; true when
+    // the fetch failed. Left empty, the fetch runs headless.
+    std::function<bool(std::int64_t empresa)> runRavexWindow;
+    // Headless layout 4: each log entry as the fetch writes it.
+    std::function<void(const monitoring::EntradaLog&)> ravexLogEntry;
 };
 
 struct ReturnFlowOutcome {
@@ -41,6 +51,10 @@ struct ReturnFlowOutcome {
     double result = 0;                 // identifier, 0 or -1 (as the reader gave it)
     std::string caption;               // the import window's caption
     db::DataSet inconsistencias;       // the import window's grid
+    // Layout 4: the route fetch ran; whether it failed; its log (headless).
+    bool ravexRan = false;
+    bool ravexFailed = false;
+    std::vector<monitoring::EntradaLog> ravexLog;
 };
 
 // What the flow reads of the console: its session, dialogs and progress
@@ -57,6 +71,8 @@ struct ReturnFlowContext {
     net::HttpClient* http = nullptr;
     std::string dataInicial = {};
     std::string dataFinal = {};
+    // Layout 4 headless: the monitoring window's clock (none: the system's).
+    const ui::LocalClock* clock = nullptr;
 };
 
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& context, const ReturnFlowUi& ui);

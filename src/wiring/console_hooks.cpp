@@ -16,10 +16,13 @@ registry::BatchSummary verificarNoTerminal(const registry::ContextoVerificacao& 
 }
 
 void instalarRetorno(console::Console& console, const PecasConsole& pecas) {
-    console.hooks.processarRetorno = [&console, mostrar = pecas.mostrarInconsistencias, focar = pecas.focarEmpresa] {
+    console.hooks.processarRetorno = [&console, mostrar = pecas.mostrarInconsistencias, focar = pecas.focarEmpresa,
+                                      ravex = pecas.abrirRetornoRavex] {
         returns::ReturnFlowUi ui;
         ui.showInconsistencies = mostrar;
         ui.focusCompany = focar;
+        ui.runRavexWindow = ravex;
+        ui.search = [&console] { console.localizar(); };
         ui.refreshRoutedLoads = [&console] {
             if (console.hooks.atualizarRoteirizados) console.hooks.atualizarRoteirizados();
         };

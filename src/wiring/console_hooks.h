@@ -4,6 +4,7 @@
 // instalarHooks; what only a window has (its dialogs over the console, the
 // initial-load page's grids) comes in as pieces, and what is left out gets
 // the headless default.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,10 @@ struct PecasConsole {
     // inconsistencies, and the focus on the company box. Empty: nothing shown.
     std::function<void(const returns::ReturnImport&)> mostrarInconsistencias;
     std::function<void()> focarEmpresa;
+    // "&Processar Retorno" of layout 4: the monitoring window in console
+    // mode runs the router fetch and shows its log; true when the fetch
+    // failed. Empty: the fetch runs without a window.
+    std::function<bool(std::int64_t empresa)> abrirRetornoRavex;
     // "Carga Inicial": the object the window's page binds its grids to.
     // Empty: one of the console's own, kept alive by its hooks.
     std::shared_ptr<dispatch::CargaInicial> cargaInicial;

@@ -75,7 +75,7 @@ TEST_F(ReturnFlowTest, LayoutsWithoutReturnAndCompanyZeroEndBeforeTheFileDialog)
         {"7", 1, {}, 0},
         {"3", 0, {kMsgSelectCompany}, 1},
         {"2", 0, {kMsgSelectCompany}, 1},
-        {"4", 1, {kMsgRavexUnavailable}, 0},
+        {"4", 0, {kMsgSelectCompany}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " / " + std::to_string(c.empresa));
@@ -181,6 +181,33 @@ TEST_F(ReturnFlowTest, RoadnetCompanyUsesTheRoadnetReader) {
     EXPECT_EQ(windows, std::vector<std::string>{kCaptionRoadnet});
     ASSERT_EQ(o.inconsistencias.size(), 1u);
     EXPECT_EQ(o.inconsistencias.at(0, "DESCRICAO_INCONSISTENCIA").asString(), kMsgOrderOtherCompany);
+}
+
+} // namespace
+
+namespace {
+
+// Layout 4: no file dialog; the monitoring window runs the fetch for the
+// chosen company, then the console's search refreshes the lists.
+TEST_F(ReturnFlowTest, RavexLayoutRunsTheMonitoringWindowThenTheConsoleSearch) {
+    setParam("LAYOUT_EXPORTACAO_DADOS = 4");
+    std::vector<std::string> calls;
+    for (bool falhou : {false, true}) {
+        SCOPED_TRACE(falhou);
+        calls.clear();
+        ui.runRavexWindow = [&](std::int64_t empresa) {
+            calls.push_back("window " + std::to_string(empresa));
+            return falhou;
+        };
+        ui.search = [&] { calls.push_back("search"); };
+        auto o = click();
+        EXPECT_TRUE(o.ravexRan);
+        EXPECT_EQ(o.ravexFailed, falhou);
+        EXPECT_FALSE(o.readerRan);
+        EXPECT_EQ(calls, (std::vector<std::string>{"window 1", "search"}));
+        EXPECT_TRUE(dialogs.fileRequests.empty());
+        EXPECT_EQ(refreshed, 0);
+    }
 }
 
 } // namespace

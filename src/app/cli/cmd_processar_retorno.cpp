@@ -3,7 +3,8 @@
 // Roadnet) or, without --arquivo, with the routes the Visilog service holds
 // for the period --de … --ate … (the console's default period when left
 // out). The orders the import could not place are printed as the import
-// window lists them.
+// window lists them. A Ravex company (layout 4) fetches its routes through
+// the monitoring integration; its log is printed as it is written.
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -86,6 +87,8 @@ int cmdProcessarRetorno(const Words& words) {
 
     using settings::PlannerLayout;
     const bool visilog = parametros.layout == PlannerLayout::Visilog;
+    const bool ravex = parametros.layout == PlannerLayout::Ravex;
+    if (ravex && arquivo) throw UsageError("leave out --arquivo: the company's routes come from the Ravex router");
     if ((parametros.layout == PlannerLayout::PathFind || parametros.layout == PlannerLayout::Roadnet) && !arquivo)
         throw UsageError("--arquivo FILE is required: the company's planner returns its routes in a file");
     if (visilog && arquivo)
@@ -100,7 +103,13 @@ int cmdProcessarRetorno(const Words& words) {
         context.dataInicial = periodo(args, "de", hoje.addDays(-30));
         context.dataFinal = periodo(args, "ate", hoje);
     }
-    const auto outcome = returns::B_ProcessarRetornoClick(context, {});
+    returns::ReturnFlowUi ui;
+    ui.ravexLogEntry = [](const monitoring::EntradaLog& e) {
+        std::printf("[%s] %s\n", monitoring::nomeCor(e.cor), e.texto.c_str());
+        std::fflush(stdout);
+    };
+    const auto outcome = returns::B_ProcessarRetornoClick(context, ui);
+    if (outcome.ravexRan) return outcome.ravexFailed ? 1 : 0;
     if (outcome.readerRan && outcome.result == returns::kImportRefused) printInconsistencies(outcome);
     return outcome.readerRan && outcome.result > 0 ? 0 : 1;
 }

@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
+#include "demo_routes.h"
 #include "provider_simulator.h"
 
 namespace {
@@ -16,7 +18,9 @@ void stop(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "Usage: roteirizacao-simulador [--porta P]   (default %d, 127.0.0.1 only)\n",
+    std::fprintf(stderr,
+                 "Usage: roteirizacao-simulador [--porta P] [--banco DIR]   (default %d, 127.0.0.1 only; --banco: "
+                 "the Ravex router plans the pending orders of that database)\n",
                  simulador::kPortaPadrao);
     return 2;
 }
@@ -25,6 +29,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     int porta = simulador::kPortaPadrao;
+    std::string banco;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--porta" && i + 1 < argc) {
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
             const long p = std::strtol(argv[++i], &end, 10);
             if (!end || *end != '\0' || p <= 0 || p > 65535) return usage();
             porta = static_cast<int>(p);
+        } else if (a == "--banco" && i + 1 < argc) {
+            banco = argv[++i];
         } else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -40,6 +47,14 @@ int main(int argc, char** argv) {
         }
     }
     simulador::Simulador s;
+    if (!banco.empty()) {
+        try {
+            s.definirRotas(simulador::rotasDoBanco(banco));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "roteirizacao-simulador: %s\n", e.what());
+            return 1;
+        }
+    }
     gSimulador = &s;
     std::signal(SIGINT, stop);
     std::signal(SIGTERM, stop);

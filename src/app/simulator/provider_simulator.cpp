@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -35,7 +36,36 @@ struct Simulador::Impl {
     std::atomic<long> sequencia{1000};
     std::atomic<bool> terminou{false};
 
+    std::mutex mutexRotas;
+    std::vector<RotaSimulada> rotasPlanejadas;
+
     std::string novoId() { return std::to_string(++sequencia); }
+
+    Json respostaRotas() {
+        std::lock_guard lock(mutexRotas);
+        Json data = Json::array();
+        for (const auto& r : rotasPlanejadas)
+            data.push_back({{"id", r.id},
+                            {"distanciaAjustadaemMetros", r.distanciaEmMetros},
+                            {"veiculo", {{"Placa", r.placa}}}});
+        return {{"success", true}, {"data", data}};
+    }
+
+    Json respostaItens(const std::string& id) {
+        std::lock_guard lock(mutexRotas);
+        Json data = Json::array();
+        for (auto it = rotasPlanejadas.begin(); it != rotasPlanejadas.end(); ++it) {
+            if (it->id != id) continue;
+            for (const auto& p : it->pedidos)
+                data.push_back({{"id", novoId()},
+                                {"pedido",
+                                 {{"numero", p.numero},
+                                  {"ordemCarregamento", p.ordemCarregamento ? Json(*p.ordemCarregamento) : Json()}}}});
+            rotasPlanejadas.erase(it);
+            break;
+        }
+        return {{"success", true}, {"data", data}};
+    }
 
     void rotas() {
         auto& s = server;
@@ -98,9 +128,16 @@ struct Simulador::Impl {
                 return json(res, 400, {{"error", "invalid_grant"}});
             json(res, 200, {{"access_token", "sim-ravex-" + novoId()}, {"token_type", "bearer"}, {"expires_in", 7200}});
         });
-        s.Get(R"(/ravex/api/v1/roteirizador/rotas.*)", [](const httplib::Request& req, httplib::Response& res) {
+        s.Get(R"(/ravex/api/v1/roteirizador/rotas/([^/]+)/itens)",
+              [this](const httplib::Request& req, httplib::Response& res) {
+                  if (!bearer(req)) return json(res, 401, {{"success", false}});
+                  json(res, 200, respostaItens(req.matches[1].str()));
+              });
+        s.Get(R"(/ravex/api/v1/roteirizador/rotas)", [this](const httplib::Request& req, httplib::Response& res) {
             if (!bearer(req)) return json(res, 401, {{"success", false}});
-            json(res, 200, {{"success", true}, {"data", Json::array()}});
+            if (!req.has_param("pDataInicial") || !req.has_param("pDataFinal"))
+                return json(res, 400, {{"success", false}, {"message", "pDataInicial e pDataFinal"}});
+            json(res, 200, respostaRotas());
         });
         auto ravex = [this](const httplib::Request& req, httplib::Response& res) {
             if (!bearer(req)) return json(res, 401, {{"success", false}, {"message", "unauthorized"}});
@@ -115,6 +152,11 @@ struct Simulador::Impl {
 Simulador::Simulador() : impl_(std::make_unique<Impl>()) { impl_->rotas(); }
 
 Simulador::~Simulador() { parar(); }
+
+void Simulador::definirRotas(std::vector<RotaSimulada> rotas) {
+    std::lock_guard lock(impl_->mutexRotas);
+    impl_->rotasPlanejadas = std::move(rotas);
+}
 
 bool Simulador::iniciar(int porta) {
     if (porta == 0)

@@ -6,14 +6,31 @@
 //                   trip release, release status ("DONE"), revert ("REVERTED")
 //   /trafegus/ws/…  basic authentication; vehicle, driver, helper, carrier
 //                   lookups and creations, trip insert and status changes
-//   /ravex/api/…    password grant; every other call answers success with a new id
+//   /ravex/api/…    password grant; the router's planned routes and their
+//                   orders (each route handed out once); every other call
+//                   answers success with a new id
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace simulador {
 
 // The port the demo database's integration rows point at.
 constexpr int kPortaPadrao = 18081;
+
+// A route the Ravex router "planned": its orders in loading order.
+struct RotaSimulada {
+    std::string id;
+    std::string placa;
+    std::string distanciaEmMetros; // as the router writes it ("12345,6")
+    struct Pedido {
+        std::int64_t numero = 0;
+        std::optional<int> ordemCarregamento; // null in the answer when absent
+    };
+    std::vector<Pedido> pedidos;
+};
 
 class Simulador {
 public:
@@ -29,6 +46,9 @@ public:
     bool servir(int porta);
     void parar();
     int porta() const;
+    // The routes the next "obterRotas" answers with (any window). A route
+    // leaves the list once its orders were asked for.
+    void definirRotas(std::vector<RotaSimulada> rotas);
 
 private:
     struct Impl;

@@ -99,6 +99,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Session
             [this] { errors::guarded([this] { monitoramento_->btnCorrigeClick(); }); });
     connect(btnCancela_, &QPushButton::clicked, this,
             [this] { errors::guarded([this] { monitoramento_->btnCancelaClick(); }); });
+    connect(btnProcessaRetorno_, &QPushButton::clicked, this,
+            [this] { errors::guarded([this] { monitoramento_->btnProcessaRetornoClick(); }); });
 }
 
 TF_IntegracaoMonitoramentoViagens::~TF_IntegracaoMonitoramentoViagens() {

@@ -8,9 +8,12 @@
 #include "console/qt/console_window.h"
 #include "console/qt/routed_page.h"
 #include "dispatch/qt/carga_inicial_page.h"
+#include "monitoring/qt/integracao_monitoramento_viagens.h"
+#include "net/http_client.h"
 #include "registry/qt/verificar_clientes.h"
 #include "returns/qt/import_window.h"
 #include "returns/return_import.h"
+#include "ui/clock.h"
 #include "wiring/console_hooks.h"
 #include "wiring/contexts.h"
 
@@ -28,6 +31,21 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
     pecas.focarEmpresa = [w] {
         auto* combo = w->findChild<QComboBox*>("cmbEmpresa");
         if (combo && combo->isEnabled() && combo->isVisible()) combo->setFocus();
+    };
+    // Layout 4: the monitoring window in console mode, shown while the
+    // fetch runs and then modally, so the user reads its log.
+    pecas.abrirRetornoRavex = [w](std::int64_t empresa) {
+        net::CurlHttpClient http;
+        ui::SystemClock clock;
+        monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), http, clock, w);
+        auto& m = janela.monitoramento();
+        m.estado.vCodigoEmpresa = empresa;
+        janela.modoConsole();
+        janela.show();
+        m.btnProcessaRetornoClick();
+        janela.hide();
+        janela.exec();
+        return m.estado.vErro;
     };
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
     wiring::instalarHooks(window.console(), pecas);

@@ -1,0 +1,14 @@
+#pragma once
+// The routes the simulator's Ravex router hands out for a demo database:
+// the pending orders of its layout-4 companies, three to a route, on the
+// active vehicles in turn.
+#include <string>
+#include <vector>
+
+#include "provider_simulator.h"
+
+namespace simulador {
+
+std::vector<RotaSimulada> rotasDoBanco(const std::string& pastaBanco);
+
+} // namespace simulador

@@ -1,0 +1,113 @@
+// roteirizacao processar-retorno without --arquivo for a Ravex company: the
+// route fetch against a fake router on 127.0.0.1, its log on standard output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "database/query.h"
+#include "database/schema/schema.h"
+#include "database/session.h"
+#include "support/loopback_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSenha = "rx-s3gredo";
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+class RavexCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
+        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        dir = fs::temp_directory_path() / ("ravex_cli_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        o.createMissing = true;
+        auto s = db::Session::open(o);
+        db::createSchema(*s);
+        s->executeScript(
+            "INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Um', '1');"
+            "INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, "
+            "ID_API_RAVEX) VALUES (1, 4, 'X', 3);"
+            "INSERT INTO NORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL) VALUES "
+            "(3, 'Ravex', 'rx', '" + std::string(kSenha) + "', '" + server.url("/rx") + "');"
+            "INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+            "STORED_PROCEDURE, PONTEIRO_INTEGRACAO) VALUES (1, 3, 'Authenticate', '/token', NULL), "
+            "(2, 3, 'obterRotas', '/rotas?', '14/12/2026 08:00:00'), "
+            "(3, 3, 'obterItensRota', '/rotas/:id_rota/itens', NULL);"
+            "INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+            "VALUES (10, 'ABC-1234', 'A');"
+            "INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+            "VALUES (101, 1, 1, 'A'), (102, 1, 1, 'A');");
+        server.answer("POST", "/rx/token", {200, R"({"access_token":"tok","token_type":"bearer"})"});
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    CliRun run(const std::string& args) {
+        const auto out = dir / "out.txt", err = dir / "err.txt";
+        const std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + cli.string() + " processar-retorno --banco " +
+                                dir.string() + " " + args + " > " + out.string() + " 2> " + err.string() + " < /dev/null";
+        int rc = std::system(cmd.c_str());
+        auto slurp = [](const fs::path& p) {
+            std::stringstream ss;
+            ss << std::ifstream(p).rdbuf();
+            return ss.str();
+        };
+        CliRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+        EXPECT_EQ((r.out + r.err).find(kSenha), std::string::npos) << r.out << r.err;
+        return r;
+    }
+
+    testsupport::LoopbackServer server;
+    fs::path cli, dir;
+};
+
+TEST_F(RavexCli, FetchesTheRoutesAndPrintsTheLog) {
+    server.answer("GET", "/rx/rotas",
+                  {200, R"({"success":true,"data":[{"id":"R1","distanciaAjustadaemMetros":"1500","veiculo":)"
+                        R"({"Placa":"ABC 1234"}}]})"});
+    server.answer("GET", "/rx/rotas/R1/itens",
+                  {200, R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}},)"
+                        R"({"pedido":{"numero":102,"ordemCarregamento":2}}]})"});
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[preto] Localizando Rotas\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[verde] Roteirização id: R1 concluída...\n"), std::string::npos) << r.out;
+
+    db::SessionOptions o;
+    o.dataFolder = dir;
+    auto s = db::Session::open(o);
+    EXPECT_EQ(db::selectAll(*s, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO P JOIN NORVA_VEN.ROMANEIO R ON "
+                                "R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE R.ID_INTEGRACAO_RAVEX = 'R1'")
+                  .at(0, 0)
+                  .asString(),
+              "2");
+}
+
+TEST_F(RavexCli, AFailedFetchExitsOneAndAFileIsRefused) {
+    server.answer("GET", "/rx/rotas", {500, R"({"success":false,"message":"indisponível"})"});
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("[vermelho] Atenção! Falha na Atualização de Rotas - "), std::string::npos) << r.out;
+
+    auto comArquivo = run("--empresa 1 --arquivo x.txt --sim");
+    EXPECT_EQ(comArquivo.status, 2) << comArquivo.out << comArquivo.err;
+}
+
+} // namespace
