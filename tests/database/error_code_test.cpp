@@ -70,7 +70,9 @@ TEST(ErrorCode, EachKindOfFailureCarriesItsCodeAndTheEngineCode) {
         auto s = withTable();
         const db::Error e = caught([&] { c.run(*s); });
         EXPECT_EQ(e.code(), c.code) << e.what();
-        if (c.native >= 0) EXPECT_EQ(e.nativeCode(), c.native) << e.what();
+        if (c.native >= 0) {
+            EXPECT_EQ(e.nativeCode(), c.native) << e.what();
+        }
     }
 }
 
