@@ -25,6 +25,8 @@
 #include "errors/handler.h"
 #include "ui/qt/qt_dialogs.h"
 
+TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
+
 using console::OrderPage;
 
 namespace {
@@ -71,10 +73,12 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(db::Connectio
     programatico_ = true;
     pgPedidos_->setCurrentWidget(tabPedidoPendente_);
     programatico_ = false;
+    F_IntegracaoPedidosRoteirizacao = this;
     console::qt::installExtensions(*this);
 }
 
 TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {
+    if (F_IntegracaoPedidosRoteirizacao == this) F_IntegracaoPedidosRoteirizacao = nullptr;
     console_->onViewChanged = nullptr;
     console_->onListaAberta = nullptr;
 }
