@@ -8,8 +8,6 @@
 namespace console {
 namespace {
 
-Console* gReference = nullptr;
-
 const char* kPeso = "##,##0.00";
 const char* kVolumes = "##,##0";
 
@@ -87,8 +85,6 @@ queries::Lista queryOf(OrderPage page) {
 
 } // namespace
 
-Console* reference() { return gReference; }
-
 Console::Console(db::Connection& connection, ui::Dialogs& dialogs, ui::Progress& progress)
     : pedidos("Q_Pedidos", colunasPendentes()),
       pedidosInconsistentes("Q_PedidosInconsistente", colunasInconsistentes()),
@@ -101,12 +97,9 @@ Console::Console(db::Connection& connection, ui::Dialogs& dialogs, ui::Progress&
     view.caption = kDesignCaption;
     view.gerarCaption = kGerarCaption;
     view.gerarCargaVeiculosCaption = "Gerar Carga";
-    gReference = this;
 }
 
-Console::~Console() {
-    if (gReference == this) gReference = nullptr;
-}
+Console::~Console() = default;
 
 OrderList& Console::lista(OrderPage page) {
     switch (page) {

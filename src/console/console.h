@@ -1,7 +1,7 @@
 #pragma once
 // The console's state without any window: what the Qt window shows and what
-// the flows (dispatch, registry check, return import) read and drive through
-// the console reference. The Qt window (console/qt/) binds widgets to this.
+// the flows (dispatch, registry check, return import) read and drive. The Qt
+// window (console/qt/) binds widgets to this.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -208,8 +208,5 @@ protected:
     settings::CompanySettings parametros_;
     std::int64_t empresa_ = 0;
 };
-
-// The console reference: the most recently created console, or null.
-Console* reference();
 
 } // namespace console

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "database/embedded_engine.h"
 #include "database/error.h"
 #include "database/session.h"
 #include "database/sqlite_util.h"
@@ -101,8 +102,7 @@ void fnNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void add(Session& s, const char* name, int nargs, void (*fn)(sqlite3_context*, int, sqlite3_value**),
          bool deterministic) {
-    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite::check(s.raw(), sqlite3_create_function_v2(s.raw(), name, nargs, flags, &s, fn, nullptr, nullptr, nullptr));
+    embedded::Engine::of(s).registerFunction(name, nargs, fn, &s, deterministic);
 }
 
 } // namespace

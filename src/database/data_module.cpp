@@ -19,11 +19,6 @@ DataModuleLibrary::~DataModuleLibrary() {
     if (ui::activeGridLocalizer() == &localizer_) ui::setActiveGridLocalizer(nullptr);
 }
 
-const std::vector<std::string>& DataModuleLibrary::languageNames() {
-    static const std::vector<std::string> names{"Portuguese", "Spanish", "English"};
-    return names;
-}
-
 std::vector<std::string> DataModuleLibrary::designTimeParams() {
     // Server name, user name and password are installation settings and are
     // deliberately absent here.

@@ -36,7 +36,6 @@ public:
     // siLangDispatcher_Main's active language: 1, 2 or 3.
     int activeLanguage() const { return activeLanguage_; }
     Language language() const { return static_cast<Language>(activeLanguage_); }
-    static const std::vector<std::string>& languageNames();
 
     const ui::GridLocalizer& cxLocalizer() const { return localizer_; }
 

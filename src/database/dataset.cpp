@@ -24,14 +24,6 @@ int DataSet::columnIndex(std::string_view name) const {
     return -1;
 }
 
-int DataSet::addColumn(const std::string& name, const Value& initial) {
-    int existing = columnIndex(name);
-    if (existing >= 0) return existing;
-    columns_.push_back(name);
-    for (auto& r : rows_) r.push_back(initial);
-    return static_cast<int>(columns_.size() - 1);
-}
-
 void DataSet::appendRow(std::vector<Value> row) {
     row.resize(columns_.size());
     rows_.push_back(std::move(row));
@@ -52,11 +44,6 @@ void DataSet::set(std::size_t row, std::string_view column, Value v) {
 const Value& DataSet::field(std::string_view column) const {
     if (eof()) throw Error("no current record for field '" + std::string(column) + "'");
     return at(current_, column);
-}
-
-void DataSet::setField(std::string_view column, Value v) {
-    if (eof()) throw Error("no current record for field '" + std::string(column) + "'");
-    set(current_, column, std::move(v));
 }
 
 bool DataSet::locate(std::string_view column, const Value& key) {

@@ -19,8 +19,6 @@ public:
     const std::vector<std::string>& columns() const { return columns_; }
     int columnIndex(std::string_view name) const; // case ignored; -1 when absent
     bool hasColumn(std::string_view name) const { return columnIndex(name) >= 0; }
-    // Adds a column (for example a tick column) filled with a default value.
-    int addColumn(const std::string& name, const Value& initial = Value());
 
     // Rows
     std::size_t size() const { return rows_.size(); }
@@ -43,7 +41,6 @@ public:
     // Field of the current row, by name (case ignored). Throws db::Error on
     // an unknown column or when there is no current row.
     const Value& field(std::string_view column) const;
-    void setField(std::string_view column, Value v);
 
     // Moves to the first row whose column equals the value; false (and the
     // cursor unchanged) when none does. Numbers compare by value.

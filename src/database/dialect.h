@@ -27,6 +27,12 @@ public:
     virtual std::string divide(std::string_view a, std::string_view b) const = 0;
     // Number to text with an Oracle-style mask such as 'FM999990.00'.
     virtual std::string numberToText(std::string_view expr, std::string_view mask) const = 0;
+    // Statements of a savepoint named by a code constant: set it, undo back
+    // to it (leaving nothing of it behind), and keep its work. An engine
+    // without a release statement gives an empty text there.
+    virtual std::string savepoint(std::string_view name) const = 0;
+    virtual std::string rollbackToSavepoint(std::string_view name) const = 0;
+    virtual std::string releaseSavepoint(std::string_view name) const = 0;
 };
 
 // The embedded SQLite engine's dialect.

@@ -38,6 +38,14 @@ public:
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
         return "ERP_TO_CHAR(" + std::string(expr) + ", " + quote(mask) + ")";
     }
+    std::string savepoint(std::string_view name) const override { return "SAVEPOINT " + std::string(name); }
+    // SQLite keeps a savepoint on its stack after rolling back to it.
+    std::string rollbackToSavepoint(std::string_view name) const override {
+        return "ROLLBACK TO SAVEPOINT " + std::string(name) + "; RELEASE SAVEPOINT " + std::string(name);
+    }
+    std::string releaseSavepoint(std::string_view name) const override {
+        return "RELEASE SAVEPOINT " + std::string(name);
+    }
 };
 
 } // namespace

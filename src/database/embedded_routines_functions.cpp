@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "database/embedded_engine.h"
 #include "database/embedded_routines_internal.h"
 #include "database/error.h"
 #include "database/query.h"
@@ -145,9 +146,7 @@ void fnDescricaoEquipamento(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void add(Session& s, std::string_view qualifiedName, int nargs, void (*fn)(sqlite3_context*, int, sqlite3_value**),
          bool deterministic) {
     const std::string name = s.dialect().routine(qualifiedName);
-    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite::check(s.raw(), sqlite3_create_function_v2(s.raw(), name.c_str(), nargs, flags, &s, fn, nullptr, nullptr,
-                                                      nullptr));
+    embedded::Engine::of(s).registerFunction(name, nargs, fn, &s, deterministic);
 }
 
 } // namespace

@@ -4,12 +4,31 @@
 
 namespace db {
 
+// What callers must tell apart, whatever the engine.
+enum class ErrorCode {
+    Other,
+    Constraint, // a unique key, foreign key, check or not-null rule refused the row
+    Busy,       // another session holds the lock (busy or locked) past the time-out
+    DiskFull,   // the database or its journal cannot grow
+    ReadOnly,   // the database cannot be written (file, folder or session)
+    NotFound,   // no such table, column, routine, sequence or database file
+};
+
 // The one error type of the database layer. what() is the engine's own
 // message, untouched, because the error dialog asks the database to translate
-// exactly that text.
+// exactly that text. nativeCode() is the engine's own code (SQLite's extended
+// result code on the embedded engine; 0 when the error is the layer's own).
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& engineMessage) : std::runtime_error(engineMessage) {}
+    explicit Error(const std::string& engineMessage, ErrorCode code = ErrorCode::Other, int nativeCode = 0)
+        : std::runtime_error(engineMessage), code_(code), nativeCode_(nativeCode) {}
+
+    ErrorCode code() const { return code_; }
+    int nativeCode() const { return nativeCode_; }
+
+private:
+    ErrorCode code_;
+    int nativeCode_;
 };
 
 } // namespace db

@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "database/connection.h"
+#include "database/embedded_engine.h"
 #include "database/error.h"
 #include "database/session.h"
 #include "database/sqlite_util.h"
@@ -32,12 +33,13 @@ void guardWrite(const Session& session, sqlite3_stmt* stmt) {
 } // namespace
 
 Query::Query(Session& session, std::string_view sql) : session_(session), sql_(sql) {
-    int rc = sqlite3_prepare_v2(session_.raw(), sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
+    sqlite3* db = embedded::Engine::of(session_).handle();
+    int rc = sqlite3_prepare_v2(db, sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(session_.raw());
+        Error error = sqlite::lastError(db);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw Error(msg);
+        throw error;
     }
 }
 
@@ -78,11 +80,11 @@ std::int64_t Query::execute() {
     }
     done_ = true;
     if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(session_.raw());
+        Error error = sqlite::lastError(embedded::Engine::of(session_).handle());
         sqlite3_reset(stmt_);
-        throw Error(msg);
+        throw error;
     }
-    return sqlite3_changes64(session_.raw());
+    return sqlite3_changes64(embedded::Engine::of(session_).handle());
 }
 
 DataSet Query::open() {
@@ -99,9 +101,9 @@ DataSet Query::open() {
     }
     done_ = true;
     if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(session_.raw());
+        Error error = sqlite::lastError(embedded::Engine::of(session_).handle());
         sqlite3_reset(stmt_);
-        throw Error(msg);
+        throw error;
     }
     return ds;
 }
@@ -113,9 +115,9 @@ bool Query::step() {
     if (rc == SQLITE_ROW) return true;
     done_ = true;
     if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(session_.raw());
+        Error error = sqlite::lastError(embedded::Engine::of(session_).handle());
         sqlite3_reset(stmt_);
-        throw Error(msg);
+        throw error;
     }
     return false;
 }

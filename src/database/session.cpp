@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/text.h"
+#include "database/embedded_engine.h"
 #include "database/embedded_routines.h"
 #include "database/error.h"
 #include "database/journal.h"
@@ -23,11 +24,6 @@ constexpr int kBusyTimeoutMs = 10000;
 // sync on, the mode in which SQLite commits several schema files all or none.
 constexpr const char* kJournalMode = "DELETE";
 
-std::vector<Session::Installer>& installers() {
-    static std::vector<Session::Installer> list;
-    return list;
-}
-
 std::string upper(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -40,7 +36,7 @@ void exec(sqlite3* db, const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        throw Error(msg);
+        throw sqlite::errorFromCode(sqlite3_extended_errcode(db), msg);
     }
 }
 
@@ -53,7 +49,7 @@ std::string firstText(sqlite3* db, const std::string& sql) {
     if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
         out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqlite::lastError(db);
     return out;
 }
 
@@ -65,14 +61,15 @@ void checkDataFolder(const SessionOptions& options) {
     if (options.dataFolder.empty()) return;
     std::error_code ec;
     if (!fs::is_directory(options.dataFolder, ec)) {
-        if (!options.createMissing) throw Error("ERP database folder not found: " + options.dataFolder.string());
+        if (!options.createMissing)
+            throw Error("ERP database folder not found: " + options.dataFolder.string(), ErrorCode::NotFound);
         fs::create_directories(options.dataFolder, ec);
         if (ec) throw Error("cannot create ERP database folder " + options.dataFolder.string() + ": " + ec.message());
     }
     if (options.createMissing) return;
     for (const auto& schema : erpSchemas()) {
         fs::path p = options.dataFolder / (schema + ".db");
-        if (!fs::exists(p, ec)) throw Error("ERP database schema file missing: " + p.string());
+        if (!fs::exists(p, ec)) throw Error("ERP database schema file missing: " + p.string(), ErrorCode::NotFound);
     }
 }
 
@@ -80,12 +77,12 @@ void checkDataFolder(const SessionOptions& options) {
 
 void registerCoreFunctions(Session& session); // core_functions.cpp
 
-Session::Session(SessionOptions options) : options_(std::move(options)) {}
+Session::Session(SessionOptions options)
+    : options_(std::move(options)), engine_(std::make_unique<embedded::Engine>()) {}
 
-Session::~Session() {
-    if (sequences_) sqlite3_close_v2(sequences_);
-    if (db_) sqlite3_close_v2(db_);
-}
+Session::~Session() = default;
+
+embedded::Engine& embedded::Engine::of(const Session& session) { return *session.engine_; }
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options) {
     std::unique_ptr<Session> s(new Session(options));
@@ -94,80 +91,84 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
     // would make SQLite commit the schema files one by one.
     const std::string main =
         options.dataFolder.empty() ? std::string(":memory:") : (options.dataFolder / kMainDatabaseFile).string();
-    int rc = sqlite3_open_v2(main.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                             nullptr);
-    if (rc != SQLITE_OK) throw Error(s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(s->db_, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(s->db_, 0);
+    sqlite3*& db = s->engine_->db_;
+    int rc = sqlite3_open_v2(main.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) throw db ? sqlite::lastError(db) : sqlite::errorFromCode(rc, sqlite3_errstr(rc));
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 0);
     s->attachSchemas();
     s->openSequences();
     // Session-private objects: the one-row DUAL and the key lists.
-    exec(s->db_,
+    exec(db,
          "CREATE TEMP TABLE DUAL (DUMMY TEXT); INSERT INTO temp.DUAL VALUES ('X');"
          "CREATE TEMP TABLE CLAUSULA_IN (CHAVE INTEGER, NUMERO NUMERIC, DATA TEXT, CARACTER TEXT);"
          "CREATE INDEX temp.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);");
     registerCoreFunctions(*s);
     installEmbeddedRoutines(*s);
-    for (const auto& inst : installers()) inst(*s);
     return s;
 }
 
 void Session::attachSchemas() {
+    sqlite3* db = engine_->db_;
     const bool inMemory = options_.dataFolder.empty();
     for (const auto& schema : erpSchemas()) {
         const std::string file = inMemory ? std::string(":memory:") : (options_.dataFolder / (schema + ".db")).string();
         sqlite3_stmt* st = nullptr;
         // Schema names are constants of the code; the file name is bound.
         std::string sql = "ATTACH DATABASE ?1 AS " + schema;
-        sqlite::check(db_, sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr));
+        sqlite::check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr));
         sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         int rc = sqlite3_step(st);
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) throw sqlite::lastError(db);
     }
     restoreJournalMode(*this);
 }
 
 void restoreJournalMode(Session& session) {
     if (session.options().dataFolder.empty()) return;
+    sqlite3* db = embedded::Engine::of(session).handle();
     for (const auto& schema : erpSchemas()) {
         // Files written before in write-ahead-log mode are switched back here
         // (SQLite checkpoints the log into the file first); a file another
         // process still holds in that mode cannot be switched, and a session
         // on it would commit file by file, so the opening fails instead.
-        const std::string got = upper(firstText(session.raw(), "PRAGMA " + schema + ".journal_mode=" + kJournalMode));
+        const std::string got = upper(firstText(db, "PRAGMA " + schema + ".journal_mode=" + kJournalMode));
         if (got != kJournalMode)
             throw Error("cannot put ERP schema file " + schema + " in " + kJournalMode + " journal mode (it is in " +
                         got + " mode, probably held open by an older program)");
-        exec(session.raw(), "PRAGMA " + schema + ".synchronous=FULL");
+        exec(db, "PRAGMA " + schema + ".synchronous=FULL");
     }
 }
 
 void Session::openSequences() {
+    sqlite3*& seq = engine_->sequences_;
     std::string file = options_.dataFolder.empty() ? ":memory:" : (options_.dataFolder / "SEQUENCES.db").string();
-    int rc = sqlite3_open_v2(file.c_str(), &sequences_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) throw Error(sequences_ ? sqlite3_errmsg(sequences_) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(sequences_, kBusyTimeoutMs);
+    int rc = sqlite3_open_v2(file.c_str(), &seq, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        throw seq ? sqlite::lastError(seq) : sqlite::errorFromCode(rc, sqlite3_errstr(rc));
+    sqlite3_busy_timeout(seq, kBusyTimeoutMs);
     // The sequences stay in the write-ahead log: each draw commits on its own
     // (outside the session's transactions), one per imported stop, and must
     // not wait for a journal and a sync each time.
-    if (!options_.dataFolder.empty()) exec(sequences_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    exec(sequences_, "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL)");
+    if (!options_.dataFolder.empty()) exec(seq, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    exec(seq, "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL)");
 }
 
 void Session::executeScript(const std::string& sql) {
     refuseWriteAfterLostTransaction(*this);
-    exec(db_, sql);
+    exec(engine_->db_, sql);
 }
 
 std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
+    sqlite3* seq = engine_->sequences_;
     const std::string name = upper(common::trim(qualifiedName));
     // Drawn on a connection of its own so that no transaction of the
     // session can give the value back.
-    exec(sequences_, "BEGIN IMMEDIATE");
+    exec(seq, "BEGIN IMMEDIATE");
     try {
         sqlite3_stmt* st = nullptr;
-        sqlite::check(sequences_, sqlite3_prepare_v2(sequences_,
+        sqlite::check(seq, sqlite3_prepare_v2(seq,
                                                      "UPDATE SEQUENCES SET VALUE = VALUE + 1 WHERE NAME = ?1 "
                                                      "RETURNING VALUE",
                                                      -1, &st, nullptr));
@@ -177,18 +178,19 @@ std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
         bool found = rc == SQLITE_ROW;
         if (found) v = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
-        if (!found) throw Error("ORA-02289: sequence does not exist: " + name);
-        exec(sequences_, "COMMIT");
+        if (!found) throw Error("ORA-02289: sequence does not exist: " + name, ErrorCode::NotFound);
+        exec(seq, "COMMIT");
         return v;
     } catch (...) {
-        sqlite3_exec(sequences_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(seq, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
 
 void Session::createSequence(const std::string& qualifiedName, std::int64_t start) {
+    sqlite3* seq = engine_->sequences_;
     sqlite3_stmt* st = nullptr;
-    sqlite::check(sequences_, sqlite3_prepare_v2(sequences_,
+    sqlite::check(seq, sqlite3_prepare_v2(seq,
                                                  "INSERT INTO SEQUENCES (NAME, VALUE) VALUES (?1, ?2) "
                                                  "ON CONFLICT(NAME) DO NOTHING",
                                                  -1, &st, nullptr));
@@ -197,7 +199,7 @@ void Session::createSequence(const std::string& qualifiedName, std::int64_t star
     sqlite3_bind_int64(st, 2, start - 1);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(sequences_));
+    if (rc != SQLITE_DONE) throw sqlite::lastError(seq);
 }
 
 std::optional<DateTime> Session::clockOverride() {
@@ -221,7 +223,8 @@ void Session::registerProcedure(const std::string& qualifiedName, Procedure proc
 void Session::callProcedure(const std::string& qualifiedName, const std::vector<Value>& args) {
     auto it = procedures_.find(upper(common::trim(qualifiedName)));
     if (it == procedures_.end())
-        throw Error("PLS-00201: identifier '" + upper(common::trim(qualifiedName)) + "' must be declared");
+        throw Error("PLS-00201: identifier '" + upper(common::trim(qualifiedName)) + "' must be declared",
+                    ErrorCode::NotFound);
     it->second(*this, args);
 }
 
@@ -229,8 +232,6 @@ bool Session::hasProcedure(const std::string& qualifiedName) const {
     return procedures_.count(upper(common::trim(qualifiedName))) > 0;
 }
 
-bool Session::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-
-void Session::addInstaller(Installer installer) { installers().push_back(std::move(installer)); }
+bool Session::inTransaction() const { return sqlite3_get_autocommit(engine_->db_) == 0; }
 
 } // namespace db

@@ -2,7 +2,8 @@
 // One open engine session: the handle the host owns and hands to the library.
 // On the embedded engine it is one SQLite connection with every ERP schema
 // attached under its name, the session's private tables, the engine clock and
-// the stored routines registered on it.
+// the stored routines registered on it; the connection itself stays with the
+// engine's own type (database/embedded_engine.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,9 +15,11 @@
 #include "database/dialect.h"
 #include "database/value.h"
 
-struct sqlite3;
-
 namespace db {
+
+namespace embedded {
+class Engine;
+}
 
 inline const std::vector<std::string>& erpSchemas() {
     static const std::vector<std::string> names{"NORVA",    "NORVA_FIS", "NORVA_FIN", "NORVA_VEN",
@@ -44,7 +47,6 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    sqlite3* raw() const { return db_; }
     const Dialect& dialect() const;
     const SessionOptions& options() const { return options_; }
 
@@ -74,19 +76,14 @@ public:
 
     bool inTransaction() const;
 
-    // Hooks run on every new session to register SQL functions and
-    // procedures (the stored routines of the ERP database).
-    using Installer = std::function<void(Session&)>;
-    static void addInstaller(Installer installer);
-
 private:
     explicit Session(SessionOptions options);
     void attachSchemas();
     void openSequences();
 
+    friend class embedded::Engine;
     SessionOptions options_;
-    sqlite3* db_ = nullptr;
-    sqlite3* sequences_ = nullptr; // separate connection: draws survive rollbacks
+    std::unique_ptr<embedded::Engine> engine_;
     std::int64_t currentCompany_ = 0;
     std::map<std::string, Procedure> procedures_;
 };

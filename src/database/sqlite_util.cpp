@@ -71,9 +71,38 @@ void resultValue(sqlite3_context* ctx, const Value& v) {
     }
 }
 
+namespace {
+
+ErrorCode codeOf(int rc, const std::string& message) {
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: return ErrorCode::Constraint;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorCode::Busy;
+    case SQLITE_FULL: return ErrorCode::DiskFull;
+    case SQLITE_READONLY: return ErrorCode::ReadOnly;
+    case SQLITE_NOTFOUND:
+    case SQLITE_CANTOPEN: return ErrorCode::NotFound;
+    default: break;
+    }
+    // A missing table, column or function is a plain SQLITE_ERROR; only the
+    // message says which.
+    if ((rc & 0xff) == SQLITE_ERROR && message.rfind("no such ", 0) == 0) return ErrorCode::NotFound;
+    return ErrorCode::Other;
+}
+
+} // namespace
+
+Error errorFromCode(int rc, const std::string& message) { return Error(message, codeOf(rc, message), rc); }
+
+Error lastError(sqlite3* db) {
+    const int rc = sqlite3_extended_errcode(db);
+    return errorFromCode(rc, sqlite3_errmsg(db));
+}
+
 void check(sqlite3* db, int rc) {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    throw Error(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (db) throw lastError(db);
+    throw errorFromCode(rc, sqlite3_errstr(rc));
 }
 
 } // namespace db::sqlite

@@ -2,6 +2,9 @@
 // Small bridges between SQLite's C interface and our Value type.
 #include <sqlite3.h>
 
+#include <string>
+
+#include "database/error.h"
 #include "database/value.h"
 
 namespace db::sqlite {
@@ -12,5 +15,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v);
 void resultValue(sqlite3_context* ctx, const Value& v);
 // Throws db::Error with the connection's message when rc is an error code.
 void check(sqlite3* db, int rc);
+// The connection's last error as a db::Error: its message, what kind of
+// error it is and SQLite's extended result code.
+Error lastError(sqlite3* db);
+// An error with its own message whose kind and code come from rc.
+Error errorFromCode(int rc, const std::string& message);
 
 } // namespace db::sqlite

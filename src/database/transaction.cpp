@@ -1,7 +1,5 @@
 #include "database/transaction.h"
 
-#include <sqlite3.h>
-
 #include <mutex>
 #include <set>
 
@@ -11,20 +9,20 @@
 namespace db {
 namespace {
 
-// Connections with a transaction begun by a db::Transaction still running.
+// Sessions with a transaction begun by a db::Transaction still running.
 std::mutex& openMutex() {
     static std::mutex m;
     return m;
 }
-std::set<const sqlite3*>& openTransactions() {
-    static std::set<const sqlite3*> open;
+std::set<const Session*>& openTransactions() {
+    static std::set<const Session*> open;
     return open;
 }
 
 void track(const Session& s, bool open) {
     std::lock_guard lock(openMutex());
-    if (open) openTransactions().insert(s.raw());
-    else openTransactions().erase(s.raw());
+    if (open) openTransactions().insert(&s);
+    else openTransactions().erase(&s);
 }
 
 constexpr const char* kLostTransaction =
@@ -35,7 +33,7 @@ constexpr const char* kLostTransaction =
 
 bool transactionLost(const Session& session) {
     std::lock_guard lock(openMutex());
-    return openTransactions().count(session.raw()) > 0 && !session.inTransaction();
+    return openTransactions().count(&session) > 0 && !session.inTransaction();
 }
 
 void refuseWriteAfterLostTransaction(const Session& session) {
@@ -53,7 +51,13 @@ Transaction::Transaction(Session& session) : session_(session) {
 Transaction::~Transaction() {
     if (!started_ || finished_) return;
     track(session_, false);
-    if (session_.inTransaction()) sqlite3_exec(session_.raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!session_.inTransaction()) return;
+    try {
+        session_.executeScript("ROLLBACK");
+    } catch (const Error&) {
+        // A destructor cannot report; the engine ends the transaction when
+        // the session closes at the latest.
+    }
 }
 
 void Transaction::commit() {

@@ -94,10 +94,6 @@ std::optional<DateTime> DateTime::parseBrazilian(std::string_view s) {
     return fromParts(y, m, d, hh, mi, ss);
 }
 
-DateTime DateTime::fromDayNumber(double days) {
-    return DateTime{static_cast<std::int64_t>(std::llround((days - kDayNumberEpochOffset) * 86400.0))};
-}
-
 DateTime::Parts DateTime::parts() const {
     std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     std::int64_t rest = seconds - days * 86400;

@@ -19,8 +19,6 @@ struct DateTime {
     static std::optional<DateTime> parseIso(std::string_view text);
     // "dd/mm/yyyy" with an optional " HH:MM[:SS]".
     static std::optional<DateTime> parseBrazilian(std::string_view text);
-    // Days since 1899-12-30 with the time as fraction (the host's day numbers).
-    static DateTime fromDayNumber(double days);
 
     struct Parts { int year, month, day, hour, minute, second; };
     Parts parts() const;

@@ -48,8 +48,6 @@ db::Value numberValue(double v) {
     return db::Value(v);
 }
 
-std::string numberText(double v) { return numberValue(v).asString(); }
-
 ReturnImport::ReturnImport(db::Session& session, ui::Dialogs& dialogs, ui::Progress& progress, std::string caption,
                            PlateRule plateRule)
     : session_(session), dialogs_(dialogs), progress_(progress), sql_(std::make_unique<StatementCache>(session)),

@@ -43,7 +43,6 @@ enum class PlateRule {
 // A number read from a file as the database should receive it: whole
 // values as integers, anything else as it is.
 db::Value numberValue(double v);
-std::string numberText(double v);
 
 class ReturnImport {
 public:

@@ -2,6 +2,7 @@
 
 #include "database/error.h"
 #include "database/query.h"
+#include "database/savepoint.h"
 #include "database/shared_routines.h"
 #include "returns/return_import.h"
 #include "returns/return_sql.h"
@@ -55,26 +56,7 @@ std::string insertItem(const db::Session& s) {
 
 // The expense item's update-or-insert is one unit, as one block on the
 // server is: a failure leaves neither half behind.
-class Savepoint {
-public:
-    explicit Savepoint(db::Session& s) : s_(s) { db::executeSql(s_, "SAVEPOINT TOLL_ITEM"); }
-    void release() {
-        db::executeSql(s_, "RELEASE SAVEPOINT TOLL_ITEM");
-        done_ = true;
-    }
-    ~Savepoint() {
-        if (done_) return;
-        try {
-            db::executeSql(s_, "ROLLBACK TO SAVEPOINT TOLL_ITEM");
-            db::executeSql(s_, "RELEASE SAVEPOINT TOLL_ITEM");
-        } catch (...) {
-        }
-    }
-
-private:
-    db::Session& s_;
-    bool done_ = false;
-};
+constexpr const char* kSavepointItem = "TOLL_ITEM";
 
 } // namespace
 
@@ -148,7 +130,7 @@ void lancarDespesaPedagio(db::Session& session, ReturnImport& import, const Toll
         {"CODIGO_FORNECEDOR", fornecedor},
         {"SITUACAO_APROVACAO", db::Value(needsApproval ? "P" : "A")}};
     try {
-        Savepoint block(session);
+        db::Savepoint block(session, kSavepointItem);
         if (db::executeSql(session, updateItem(session), item) == 0) db::executeSql(session, insertItem(session), item);
         block.release();
     } catch (const db::Error& err) {

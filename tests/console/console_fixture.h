@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "database/query.h"
+#include "database/schema/schema.h"
 #include "support/erp_session.h"
 
 namespace consoletest {
@@ -53,9 +54,7 @@ public:
     Erp() : Erp(testsupport::openErpSession()) {}
     // On a given session (a database folder, for the command line).
     explicit Erp(std::unique_ptr<db::Session> s) : session(std::move(s)) {
-#ifdef ERP_SESSION_HAS_SCHEMA
         db::createSchema(*session);
-#endif
         connection.adopt(session.get());
         session->executeScript(R"SQL(
 INSERT INTO NORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, DDD, TELEFONE) VALUES (55, 'Mercado São João Ltda', '11', '5555-1234 ramal 0009876543210');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/embedded_engine.h"
 #include "database/error.h"
 #include "database/query.h"
 #include "errors/abort.h"
@@ -71,8 +72,7 @@ TEST_F(ErrorDialog, UntranslatedTextIsShownAndCopiedUnderBothHeadings) {
 
 TEST_F(ErrorDialog, TheDatabaseTranslationIsShownAndTheRawTextKept) {
     const std::string fn = session->dialect().routine("NORVA.pkg_erro.mensagem_erro");
-    sqlite3_create_function_v2(session->raw(), fn.c_str(), 1, SQLITE_UTF8, nullptr, translateUpper, nullptr, nullptr,
-                               nullptr);
+    db::embedded::Engine::of(*session).registerFunction(fn, 1, translateUpper);
     translator.Translate("ORA-00001: unique constraint violated");
     EXPECT_EQ(translator.memoText(), "Registro já existe.");
     EXPECT_EQ(translator.sMensagemTecnica(), "ORA-00001: unique constraint violated");

@@ -1,8 +1,6 @@
 #pragma once
 // An in-memory ERP database with one company whose Manager eDoc settings
 // point at a fake relay, plus the rows the registry tests need.
-#include <sqlite3.h>
-
 #include <cctype>
 #include <memory>
 #include <string>
@@ -18,18 +16,6 @@ inline const std::string kCnpjEmpresa = "99888777000166";
 inline const std::string kGrupo = "GRUPO NORTE&SUL=1";
 inline const std::string kUsuario = "edoc-relay";
 inline const std::string kSenha = "S3nh@:Secreta#1";
-
-inline void fnSoNumero(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const unsigned char* t = sqlite3_value_text(argv[0]);
-    if (!t) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    std::string out;
-    for (; *t; ++t)
-        if (std::isdigit(*t)) out += static_cast<char>(*t);
-    sqlite3_result_text(ctx, out.c_str(), -1, SQLITE_TRANSIENT);
-}
 
 inline std::string base64(const std::string& in) {
     static const char* tbl = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -62,10 +48,6 @@ struct RegistryDb {
     std::unique_ptr<db::Session> session = testsupport::openErpSession();
 
     RegistryDb() {
-        const std::string soNumero = session->dialect().routine("NORVA.SO_NUMERO");
-        if (!testsupport::hasSqlFunction(*session, soNumero))
-            sqlite3_create_function_v2(session->raw(), soNumero.c_str(), 1, SQLITE_UTF8, nullptr, fnSoNumero,
-                                       nullptr, nullptr, nullptr);
         exec("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'DISTRIBUIDORA', :CGC)",
              {{"CGC", kCnpjEmpresa}});
         exec("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'FILIAL', '1')");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "database/embedded_engine.h"
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
@@ -127,13 +128,14 @@ std::vector<std::string> rowsOf(sqlite3* db, const std::string& sql) {
 // schema file, with each file's integrity check.
 std::string dump(const fs::path& folder) {
     auto s = openFolder(folder);
+    sqlite3* db = db::embedded::Engine::of(*s).handle();
     std::string out;
     for (const auto& schema : db::erpSchemas()) {
-        out += schema + " " + rowsOf(s->raw(), "PRAGMA " + schema + ".integrity_check").at(0) + "\n";
-        for (const auto& name : rowsOf(s->raw(), "SELECT name || '' FROM " + schema +
-                                                     ".sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out += schema + " " + rowsOf(db, "PRAGMA " + schema + ".integrity_check").at(0) + "\n";
+        for (const auto& name : rowsOf(db, "SELECT name || '' FROM " + schema +
+                                               ".sqlite_master WHERE type = 'table' ORDER BY name")) {
             const std::string table = name.substr(0, name.size() - 1);
-            auto rows = rowsOf(s->raw(), "SELECT * FROM " + schema + ".\"" + table + "\"");
+            auto rows = rowsOf(db, "SELECT * FROM " + schema + ".\"" + table + "\"");
             std::sort(rows.begin(), rows.end());
             out += schema + "." + table + "\n";
             for (const auto& r : rows) out += "  " + r + "\n";

@@ -62,8 +62,6 @@ QLineEdit* OrderGrid::filterBox(const std::string& field) const {
     return nullptr;
 }
 
-void OrderGrid::setFilterRowVisible(bool visible) { filterRow_->setVisible(visible); }
-
 void OrderGrid::reload() {
     model_->reload();
     placeFilters();

@@ -24,7 +24,6 @@ public:
     OrderList& list() { return model_->list(); }
     // The filter box of a column (by dataset field), or null.
     QLineEdit* filterBox(const std::string& field) const;
-    void setFilterRowVisible(bool visible);
     // Re-reads the list into the view.
     void reload();
 

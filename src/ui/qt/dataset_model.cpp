@@ -5,12 +5,6 @@ namespace ui::qt {
 DataSetModel::DataSetModel(const db::DataSet* data, std::vector<ModelColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), data_(data), columns_(std::move(columns)) {}
 
-void DataSetModel::setDataSet(const db::DataSet* data) {
-    beginResetModel();
-    data_ = data;
-    endResetModel();
-}
-
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !data_ ? 0 : static_cast<int>(data_->size());
 }

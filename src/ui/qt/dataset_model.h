@@ -22,7 +22,6 @@ class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     DataSetModel(const db::DataSet* data, std::vector<ModelColumn> columns, QObject* parent = nullptr);
-    void setDataSet(const db::DataSet* data);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "database/embedded_routines_internal.h"
-#include "return_db.h"
 #include "returns/pathfind_import.h"
+#include "returns/return_db.h"
 #include "support/returns_files.h"
 
 using namespace returns;

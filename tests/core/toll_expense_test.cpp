@@ -2,8 +2,8 @@
 // import: each problem is an inconsistency of the import.
 #include <gtest/gtest.h>
 
-#include "return_db.h"
 #include "returns/pathfind_import.h"
+#include "returns/return_db.h"
 #include "returns/toll_expense.h"
 #include "support/returns_files.h"
 

@@ -1,0 +1,8 @@
+// The test main of programs that link the core library only: no Qt, no
+// QApplication, as the command line runs the flows.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
