@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "dispatch/text.h"
+#include "common/utf8.h"
 
 namespace monitoring {
 namespace {
@@ -153,7 +153,7 @@ std::optional<std::string> maskForm(std::string_view text) {
 std::string paraAscii(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : dispatch::decodeUtf8(utf8))
+    for (char32_t c : common::decodeUtf8(utf8))
         out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }

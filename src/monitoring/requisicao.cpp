@@ -1,6 +1,7 @@
 // The request pattern every provider operation follows (steps 1 to 10).
 #include <exception>
 
+#include "common/text.h"
 #include "database/shared_routines.h"
 #include "errors/abort.h"
 #include "monitoring/json_fields.h"
@@ -39,7 +40,7 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     // from the database can change which resource is asked for.
     std::string endereco = r->recurso;
     for (const auto& [marcador, valor] : op.marcadores)
-        endereco = db::SubstituiTexto(endereco, marcador, net::percentEncode(valor));
+        endereco = common::SubstituiTexto(endereco, marcador, net::percentEncode(valor));
     endereco += net::percentEncode(op.chaveAnexada) + op.sufixoLiteral;
 
     net::HttpRequest req;
