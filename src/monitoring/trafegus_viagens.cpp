@@ -118,6 +118,9 @@ bool Monitoramento::AtualizarViagem(std::int64_t AIdAPI, const std::string& ARec
     op.mensagemSucesso = "Viagem Efetivada com sucesso!";
     op.logSucesso = RegistroLog{"Efetivando viagem", 0, chaveRomaneio(), std::string(kEnvioRegistrado), false, {}};
     op.logRecusa = op.logSucesso;
+    // A trip the service did not make effective is a failed action, not a
+    // silent success for the command line.
+    op.recusaMarcaErro = true;
     op.identificadorPendente = "Efetivando viagem Pendente";
     op.textoFalha = "Atenção! Falha na efetivação da viagem - ";
     op.complementoFalha = textos::kVeriqueConsole;
@@ -139,6 +142,7 @@ bool Monitoramento::CancelarViagem(std::int64_t AIdAPI, const std::string& ARecu
     op.gravarRetorno = [this](const Resposta&) { sql::atualizarStatusMonitoramento(s_.session, romaneio(), 3); };
     op.mensagemSucesso = "Viagem Cancelada com sucesso!";
     op.logSucesso = RegistroLog{"Cancelamento viagem", 0, chaveRomaneio(), std::string(kEnvioRegistrado), false, {}};
+    op.recusaMarcaErro = true;
     op.identificadorPendente = "Cancelamento viagem Pendente";
     op.textoFalha = "Atenção! Falha no cancelamento da viagem - ";
     op.complementoFalha = textos::kVeriqueConsole;

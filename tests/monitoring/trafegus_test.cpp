@@ -406,6 +406,30 @@ TEST_F(TrafegusTest, UnreachableTripServiceAbortsWithTheOperationText) {
               log.end());
 }
 
+TEST_F(TrafegusTest, RefusedStatusChangesKeepTheStateAndFailTheAction) {
+    exec("UPDATE NORVA_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = '9001'");
+    http.answer("PUT", "/tf/viagem/9001/status", 400, R"({"error":["status inválido"]})");
+    http.answer("PUT", "/tf/viagem/9001/cancelamento", 409, R"({"error":["viagem em andamento"]})");
+    estado(1);
+    auto m = janela(2, 600);
+    m->btnCorrigeClick();
+    EXPECT_EQ(estadoRomaneio(600), 1);
+    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_EQ(textos(*m).back(), R"([vermelho] {"error":["status inválido"]})");
+    auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.at(0, "IDENTIFICADOR").asString(), "Efetivando viagem INCLUSÃO");
+    EXPECT_EQ(rows.at(0, "SITUACAO").asString(), "Integração Pendente (Cliente)");
+    EXPECT_EQ(rows.at(0, "JSON_ENVIO").asString(), "{}");
+
+    estado(2);
+    auto m2 = janela(2, 600);
+    m2->executarAcao("Cancela", [&] { m2->OperacaoCancela(2); });
+    EXPECT_EQ(estadoRomaneio(600), 2);
+    EXPECT_TRUE(m2->estado.vErro);
+    EXPECT_EQ(textos(*m2).back(), R"([vermelho] {"error":["viagem em andamento"]})");
+}
+
 TEST_F(TrafegusTest, StateMachineOfTheThreeActions) {
     http.answer("PUT", "/tf/viagem/9001/status", 201, "{}");
     http.answer("PUT", "/tf/viagem/9001/cancelamento", 201, "{}");
