@@ -114,6 +114,22 @@ public:
     bool ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso);
     bool ReverterLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso);
 
+    // Trafegus master data (lookups create what the service does not know).
+    bool BuscarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool BuscarMotorista(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool EnviarMotorista(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool BuscarAjudante(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool EnviarAjudante(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool BuscarTransportador(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool EnviarTransportador(std::int64_t AIdAPI, const std::string& ARecurso);
+    // Trafegus trips.
+    bool InserirViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool AtualizarViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool CancelarViagem(std::int64_t AIdAPI, const std::string& ARecurso);
+    // The InserirViagem body for the current manifest and clock.
+    std::string documentoViagemTrafegus();
+
     // Manifest number as the log rows' key.
     std::string chaveRomaneio() const;
     std::int64_t romaneio() const { return static_cast<std::int64_t>(estado.vSequencialRomaneio); }

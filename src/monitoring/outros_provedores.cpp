@@ -1,4 +1,4 @@
-// Trip flows of Trafegus and Ravex. Until their operations are built the
+// Trip flows of Ravex. Until their operations are built the
 // window says so plainly instead of doing nothing.
 #include "monitoring/monitoramento.h"
 
@@ -8,13 +8,6 @@ namespace {
 constexpr const char* kIndisponivel = "Operação ainda não disponível nesta versão para o sistema de monitoramento ";
 
 } // namespace
-
-void Monitoramento::enviaTrafegus(std::int64_t) {
-    exibirLog(std::string(kIndisponivel) + "Trafegus", Cor::Vermelho);
-    estado.vErro = true;
-}
-void Monitoramento::resolveTrafegus(std::int64_t api) { enviaTrafegus(api); }
-void Monitoramento::cancelaTrafegus(std::int64_t api) { enviaTrafegus(api); }
 
 void Monitoramento::enviaRavex(std::int64_t) {
     exibirLog(std::string(kIndisponivel) + "Ravex", Cor::Vermelho);

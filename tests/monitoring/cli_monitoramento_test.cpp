@@ -125,6 +125,59 @@ TEST_F(MonitoramentoCli, PathFindEnviaAgainstTheSimulatorPrintsTheColouredLog) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out; // the failed Resolve
 }
 
+TEST_F(MonitoramentoCli, TrafegusEnviaAndCancelaAgainstTheSimulator) {
+    {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        auto s = db::Session::open(o);
+        s->executeScript(R"SQL(
+INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (2, 'Empresa Dois', '2', 'PR');
+INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, ID_API_CARGA_TRAFEGUS,
+  CODIGO_PGR_PADRAO) VALUES (2, 5, 'T', 2, 'PGR-1');
+INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)
+  VALUES (20, 2, 'Authenticate', '/'), (21, 2, 'BuscarVeiculo', '/veiculo/'), (22, 2, 'EnviarVeiculo', '/veiculo'),
+  (23, 2, 'BuscarMotorista', '/motorista/'), (24, 2, 'EnviarMotorista', '/motorista'),
+  (25, 2, 'BuscarTransportador', '/transportador/'), (26, 2, 'EnviarTransportador', '/transportador'),
+  (27, 2, 'InserirViagem', '/viagem'), (28, 2, 'AtualizarViagem', '/viagem/:id_viagem/status'),
+  (29, 2, 'cancelarViagem', '/viagem/:id_viagem/status');
+INSERT INTO NORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (70, 'Motorista', '12345678900');
+INSERT INTO NORVA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (7, 'Motorista', 70);
+INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, TIPO_RODADO) VALUES (3, 'ABC1234', '02');
+INSERT INTO NORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) VALUES (5, 'Carrier', '55');
+INSERT INTO NORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (1, 'Cliente', 'PR');
+INSERT INTO NORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, CODIGO_VEICULO, CODIGO_MOTORISTA,
+  SEQUENCIAL_TRANSPORTADORA) VALUES (600, 2, 3, 7, 5);
+INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_ROMANEIO,
+  ORDEM_CARREGAMENTO) VALUES (201, 2, 1, 600, 1);
+INSERT INTO NORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO,
+  UF_DESTINO, VALOR_TOTAL) VALUES (1, 2, 201, 600, 'PR', 10);
+)SQL");
+        db::executeSql(*s,
+                       "INSERT INTO NORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL) "
+                       "VALUES (2, 'Trafegus', 'user', 'top-secret', :URL)",
+                       {{"URL", "http://127.0.0.1:" + std::to_string(simulador.porta()) + "/trafegus/ws"}});
+    }
+    auto r = run("monitoramento --empresa 2 --romaneio 600 --acao envia");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[verde] Viagem enviado com sucesso!\n[preto] Efetivando Viagem\n"
+                         "[verde] Viagem Efetivada com sucesso!\n"),
+              std::string::npos)
+        << r.out;
+    db::SessionOptions o;
+    o.dataFolder = dir;
+    auto estado = [&] {
+        auto s = db::Session::open(o);
+        return db::selectAll(*s, "SELECT STATUS_MONITORAMENTO FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 600")
+            .at(0, 0)
+            .asString();
+    };
+    EXPECT_EQ(estado(), "2");
+    r = run("monitoramento --empresa 2 --romaneio 600 --acao cancela --sim");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(estado(), "3");
+    EXPECT_EQ(r.out.find("top-secret"), std::string::npos);
+}
+
 TEST_F(MonitoramentoCli, UnknownManifestAndBadArguments) {
     auto r = run("monitoramento --empresa 1 --romaneio 999 --acao envia");
     EXPECT_EQ(r.status, 1);

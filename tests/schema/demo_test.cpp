@@ -140,6 +140,29 @@ TEST_F(DemoTest, OrdersAreInEveryStateTheConsoleShows) {
               0);
 }
 
+TEST_F(DemoTest, TrafegusManifestsHaveCarriersAndSomeHelpersAndCtes) {
+    const std::string trafegus = "FROM NORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM "
+                                 "NORVA_VEN.PARAMETROS WHERE LAYOUT_INTEGRACAO = 'T')";
+    const std::string comCte =
+        " EXISTS (SELECT 1 FROM NORVA_FIS.CTE_VIAGEM CV WHERE CV.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)";
+    const std::string faturado =
+        " EXISTS (SELECT 1 FROM NORVA_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)";
+    EXPECT_GT(count(trafegus), 0);
+    EXPECT_EQ(count(trafegus + " AND R.SEQUENCIAL_TRANSPORTADORA IS NULL"), 0);
+    EXPECT_GT(count(trafegus + " AND R.CODIGO_ENTREGADOR IS NOT NULL"), 0);
+    EXPECT_GT(count(trafegus + " AND R.CODIGO_ENTREGADOR IS NULL"), 0);
+    EXPECT_GT(count(trafegus + " AND" + comCte), 0);
+    EXPECT_GT(count(trafegus + " AND" + faturado + " AND NOT" + comCte), 0);
+    // A CT-e covers only invoices of the manifest it travels on.
+    EXPECT_EQ(count("FROM NORVA_FIS.CTE_VIAGEM_PEDIDO CVP JOIN NORVA_FIS.CTE_VIAGEM CV ON CV.ID_CTE_VIAGEM = "
+                    "CVP.ID_CTE_VIAGEM JOIN NORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                    "CVP.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO <> CV.SEQUENCIAL_ROMANEIO"),
+              0);
+    EXPECT_EQ(count("FROM NORVA_FIS.CTE_VIAGEM CV WHERE NOT EXISTS (SELECT 1 FROM NORVA_FIS.CTE_VIAGEM_PEDIDO CVP "
+                    "WHERE CVP.ID_CTE_VIAGEM = CV.ID_CTE_VIAGEM)"),
+              0);
+}
+
 TEST_F(DemoTest, SequencesContinueAfterTheDemoKeys) {
     struct Seq {
         const char* sequence;

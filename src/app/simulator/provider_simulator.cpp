@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,6 +68,10 @@ struct Simulador::Impl {
         return {{"success", true}, {"data", data}};
     }
 
+    // Trafegus registrations: "kind/key" -> id.
+    std::mutex trafegusMutex;
+    std::map<std::string, std::string> trafegus;
+
     void rotas() {
         auto& s = server;
         // PathFind
@@ -96,25 +101,51 @@ struct Simulador::Impl {
                    json(res, 200, {{"idRoute", req.matches[1].str()}, {"status", "REVERTED"}});
                });
 
-        // Trafegus: lookups find nothing (so the creations run), creations
-        // answer the entity's id key, status changes answer 201.
+        // Trafegus: a lookup finds what an earlier creation registered (so a
+        // second send finds everything) and misses the rest; a creation
+        // without its key, or a trip without invoices, is refused with an
+        // "error" array; status changes answer 201.
         s.Get(R"(/trafegus/ws/(veiculo|motorista|ajudante|transportador)/(.*))",
-              [](const httplib::Request& req, httplib::Response& res) {
+              [this](const httplib::Request& req, httplib::Response& res) {
                   if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
-                  json(res, 200, {{"error", {"não encontrado"}}});
+                  std::lock_guard<std::mutex> lock(trafegusMutex);
+                  const auto it = trafegus.find(req.matches[1].str() + "/" + req.matches[2].str());
+                  if (it == trafegus.end()) return json(res, 200, {{"error", {"não encontrado"}}});
+                  json(res, 200, {{"codigo", it->second}});
               });
         s.Post(R"(/trafegus/ws/(veiculo|motorista|ajudante|transportador))",
                [this](const httplib::Request& req, httplib::Response& res) {
                    if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
                    const std::string kind = req.matches[1].str();
-                   const std::string key = kind == "veiculo"     ? "codigo_veiculo"
-                                           : kind == "motorista" ? "codigo_motorista"
-                                           : kind == "ajudante"  ? "codigo_embarcador"
-                                                                 : "codigo_transportador";
-                   json(res, 200, {{key, novoId()}});
+                   struct Tipo {
+                       const char *chaveId, *campoChave;
+                   };
+                   const Tipo t = kind == "veiculo"     ? Tipo{"codigo_veiculo", "placa"}
+                                  : kind == "motorista" ? Tipo{"codigo_motorista", "cpf_motorista"}
+                                  : kind == "ajudante"  ? Tipo{"codigo_embarcador", "cpf_ajudante"}
+                                                        : Tipo{"codigo_transportador", "documento_transportador"};
+                   const Json b = parsed(req.body);
+                   const Json* item = b.is_object() && b.contains(kind) && b[kind].is_array() && !b[kind].empty()
+                                          ? &b[kind][0]
+                                          : nullptr;
+                   const std::string chave =
+                       item && item->contains(t.campoChave) && (*item)[t.campoChave].is_string()
+                           ? (*item)[t.campoChave].get<std::string>()
+                           : std::string();
+                   if (chave.empty())
+                       return json(res, 200, {{"error", {std::string(t.campoChave) + " não informado"}}});
+                   const std::string id = novoId();
+                   {
+                       std::lock_guard<std::mutex> lock(trafegusMutex);
+                       trafegus[kind + "/" + chave] = id;
+                   }
+                   json(res, 200, {{t.chaveId, id}});
                });
         s.Post("/trafegus/ws/viagem", [this](const httplib::Request& req, httplib::Response& res) {
             if (!basic(req)) return json(res, 401, {{"error", {"unauthorized"}}});
+            const Json b = parsed(req.body);
+            if (!b.is_object() || !b.contains("viagem") || !b["viagem"].is_array() || b["viagem"].empty())
+                return json(res, 200, {{"error", {"viagem sem notas fiscais"}}});
             json(res, 200, {{"cod_viagem", novoId()}});
         });
         s.Put(R"(/trafegus/ws/viagem/([^/]+)/status)", [](const httplib::Request& req, httplib::Response& res) {

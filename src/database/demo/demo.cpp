@@ -63,6 +63,7 @@ Summary generate(Session& session, int orders, unsigned seed) {
         loadCustomers(c, orders);
         loadIntegrationSettings(c);
         loadOrders(c, orders);
+        loadTrafegusTrips(c);
         t.commit();
     }
     // The keys the demo assigned come before the sequences exist, so every
