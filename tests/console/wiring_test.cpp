@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,16 @@ TEST_F(Wiring, ProcessarRetornoFollowsTheCompanyBoxAndTheWindowsPieces) {
     pecas.focarEmpresa = [&] { ++focused; };
     wiring::instalarHooks(console, pecas);
 
+    // The Visilog company's flow asks its route service, whose address this
+    // company lacks: the error names the setting, so the click took the
+    // Visilog branch of the company the box now shows.
     console.selecionarEmpresa(2);
-    console.processarRetorno();
-    EXPECT_TRUE(dialogs.showed(returns::kMsgVisilogUnavailable));
+    try {
+        console.processarRetorno();
+        ADD_FAILURE() << "the Visilog branch did not run";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("URL_WS_VISILOG"), std::string::npos) << e.what();
+    }
 
     // Company 0 (none selected) with a layout that imports: the window's
     // company box gets the focus.
