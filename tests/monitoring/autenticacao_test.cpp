@@ -17,14 +17,15 @@ TEST_F(AutenticacaoTest, StoredTokenReusedAt119MinutesRequestedAgainAt121) {
     auto m = janela();
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
     EXPECT_EQ(m->estado.accessToken, "old");
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), 0u);
 
     exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '" + antes(121) +
          "' WHERE ID_INTEGRACAO_RECURSO = 1");
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
     EXPECT_EQ(m->estado.accessToken, "fresh");
-    ASSERT_EQ(http.requests.size(), 1u);
-    const auto& login = http.requests[0];
+    const auto pedidos = http.requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const auto& login = pedidos[0];
     EXPECT_EQ(login.method, "POST");
     EXPECT_EQ(login.url, "http://127.0.0.1:9/pf/login");
     EXPECT_EQ(login.body, R"({"operationCode":"NORVA","userCode":"pf.user","uuid":"pf-secret"})");
@@ -42,17 +43,16 @@ TEST_F(AutenticacaoTest, StoredTokenReusedAt119MinutesRequestedAgainAt121) {
               kAgora.toBrazilianDateTime());
 
     // The exchange just logged starts a new window of reuse.
-    http.requests.clear();
     clock.set(kAgora.addSeconds(60 * 119));
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), 1u);
 }
 
 TEST_F(AutenticacaoTest, FailedRefreshKeepsTheOldTokenInUseForAnotherWindow) {
     exec("UPDATE NORVA_MAT.INTEGRACAO_API SET TOKEN = 'old' WHERE ID_INTEGRACAO_API = 1");
     exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '" + antes(300) +
          "' WHERE ID_INTEGRACAO_RECURSO = 1");
-    http.answer("POST", "/pf/login", 401, R"({"error":"invalid user"})");
+    http.on("POST", "/pf/login", ScriptedAnswer::withStatus(401, R"({"error":"invalid user"})"));
     auto m = janela();
     m->estado.accessToken = "old";
     EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
@@ -68,32 +68,28 @@ TEST_F(AutenticacaoTest, FailedRefreshKeepsTheOldTokenInUseForAnotherWindow) {
     EXPECT_EQ(rows.at(0, "SITUACAO").asString(), "Integração Pendente (Falha)");
     EXPECT_EQ(texto("SELECT TOKEN FROM NORVA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 1"), "old");
 
-    http.requests.clear();
     m->estado.vErro = false;
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
     EXPECT_EQ(m->estado.accessToken, "old");
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), 1u);
 }
 
 TEST_F(AutenticacaoTest, LoginAnswersThatCarryNoTokenFail) {
     struct Case {
         const char* name;
-        int status;
-        const char* body; // nullptr: connection refused
-        const char* shown;
+        ScriptedAnswer answer;
+        std::string shown;
     };
     const Case cases[] = {
-        {"not json", 200, "<html>ok</html>", "Erro ao executar <html>ok</html>"},
-        {"no token key", 200, R"({"tok":"x"})", R"(Erro ao executar {"tok":"x"})"},
-        {"empty token", 200, R"({"token":""})", R"(Erro ao executar {"token":"***"})"},
-        {"refused", 0, nullptr, "Erro ao executar Connection refused"},
+        {"not json", ScriptedAnswer::ok("<html>ok</html>"), "Erro ao executar <html>ok</html>"},
+        {"no token key", ScriptedAnswer::ok(R"({"tok":"x"})"), R"(Erro ao executar {"tok":"x"})"},
+        {"empty token", ScriptedAnswer::ok(R"({"token":""})"), R"(Erro ao executar {"token":"***"})"},
+        {"refused", ScriptedAnswer::refused(), "Erro ao executar " + kConexaoRecusada},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeHttp fresh;
-        http = fresh;
         exec("DELETE FROM NORVA_MAT.INTEGRACAO_LOG");
-        if (c.body) http.answer("POST", "/pf/login", c.status, c.body);
+        http.once("POST", "/pf/login", c.answer);
         auto m = janela();
         EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
         EXPECT_TRUE(m->estado.vErro);
@@ -134,7 +130,7 @@ TEST_F(AutenticacaoTest, MissingCredentialsOrResourceStopBeforeAnyRequest) {
         SetUp();
         exec(c.setup);
         loginOk();
-        http.requests.clear();
+        const auto enviados = http.requestCount();
         auto m = janela();
         EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
         EXPECT_TRUE(m->estado.vErro);
@@ -144,18 +140,18 @@ TEST_F(AutenticacaoTest, MissingCredentialsOrResourceStopBeforeAnyRequest) {
         ASSERT_FALSE(m->log().empty());
         EXPECT_EQ(m->log().back().texto, c.shown);
         EXPECT_EQ(m->log().back().cor, monitoring::Cor::Vermelho);
-        EXPECT_TRUE(http.requests.empty());
+        EXPECT_EQ(http.requestCount(), enviados);
         EXPECT_TRUE(logRows().empty());
     }
 }
 
 TEST_F(AutenticacaoTest, RavexPasswordGrantIsLoggedWithoutSecrets) {
-    http.answer("POST", "/rx/token", 200, R"({"access_token":"rx-token","token_type":"bearer"})");
+    http.on("POST", "/rx/token", ScriptedAnswer::ok(R"({"access_token":"rx-token","token_type":"bearer"})"));
     auto m = janela(3, 0);
     EXPECT_TRUE(m->Autenticacao(3, "Authenticate"));
     EXPECT_EQ(m->estado.accessToken, "rx-token");
-    ASSERT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(http.requests[0].body, "password=rx-secret&username=rx.user&grant_type=password");
+    ASSERT_EQ(http.requestCount(), 1u);
+    EXPECT_EQ(http.requests()[0].body, "password=rx-secret&username=rx.user&grant_type=password");
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.at(0, "JSON_ENVIO").asString(), "{}");
@@ -165,10 +161,10 @@ TEST_F(AutenticacaoTest, RavexPasswordGrantIsLoggedWithoutSecrets) {
 TEST_F(AutenticacaoTest, TrafegusSendsBasicAuthenticationAndItsHeaderOnEveryRequest) {
     exec("INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
          "STORED_PROCEDURE) VALUES (20, 2, 'BuscarVeiculo', '/veiculo/:tipo/')");
-    http.answer("GET", "/tf/veiculo/a%2Fb/ABC%201234", 200, R"({"codigo":"77"})");
+    http.on("GET", "/tf/veiculo/a%2Fb/ABC%201234", ScriptedAnswer::ok(R"({"codigo":"77"})"));
     auto m = janela(2, 600);
     EXPECT_TRUE(m->Autenticacao(2, "Authenticate"));
-    EXPECT_TRUE(http.requests.empty()); // no token exchange for basic authentication
+    EXPECT_EQ(http.requestCount(), 0u); // no token exchange for basic authentication
 
     monitoring::Operacao op;
     op.recurso = "BuscarVeiculo";
@@ -179,8 +175,9 @@ TEST_F(AutenticacaoTest, TrafegusSendsBasicAuthenticationAndItsHeaderOnEveryRequ
     auto r = m->executarOperacao(2, op);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.resposta.campo("codigo"), "77");
-    ASSERT_EQ(http.requests.size(), 1u);
-    const auto& req = http.requests[0];
+    const auto pedidos = http.requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const auto& req = pedidos[0];
     // Values from the database are encoded: they cannot change the path.
     EXPECT_EQ(req.url, "http://127.0.0.1:9/tf/veiculo/a%2Fb/ABC%201234");
     EXPECT_EQ(req.user, "tf.user");

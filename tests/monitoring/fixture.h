@@ -8,13 +8,19 @@
 #include <string>
 
 #include "database/query.h"
-#include "fake_http.h"
 #include "monitoring/monitoramento.h"
 #include "support/erp_session.h"
+#include "support/scripted_http_client.h"
 #include "ui/clock.h"
 #include "ui/scripted_dialogs.h"
 
 namespace monitoring_test {
+
+using testsupport::ScriptedAnswer;
+
+// The client's text when nothing listens at the fixture's APIs.
+inline const std::string kConexaoRecusada =
+    "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server";
 
 inline const db::DateTime kAgora = db::DateTime::fromParts(2026, 12, 15, 10, 0, 0);
 
@@ -84,11 +90,11 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
     // A PathFind login answer.
     void loginOk(const std::string& token = "tok-1") {
-        http.answer("POST", "/pf/login", 200, "{\"token\":\"" + token + "\"}");
+        http.on("POST", "/pf/login", ScriptedAnswer::ok("{\"token\":\"" + token + "\"}"));
     }
 
     std::unique_ptr<db::Session> s = testsupport::openErpSession();
-    FakeHttp http;
+    testsupport::ScriptedHttpClient http;
     ui::ScriptedDialogs dialogs;
     ui::FixedClock clock{kAgora};
 };

@@ -5,6 +5,9 @@
 namespace monitoring_test {
 namespace {
 
+constexpr const char* kConfirmar = "/pf/loading";
+constexpr const char* kLiberar = "/pf/routes/RT-9/release";
+
 class PathFindTest : public MonitoringTest {
 protected:
     void SetUp() override {
@@ -22,8 +25,8 @@ protected:
 };
 
 TEST_F(PathFindTest, EnviaFromZeroConfirmsAndRequestsTheRelease) {
-    http.answer("POST", "/pf/loading", 200, R"({"message":"ok"})");
-    http.answer("POST", "/pf/routes/RT-9/release", 202, R"({"status":"PENDING"})");
+    http.on("POST", kConfirmar, ScriptedAnswer::ok(R"({"message":"ok"})"));
+    http.on("POST", kLiberar, ScriptedAnswer::withStatus(202, R"({"status":"PENDING"})"));
     auto m = janela();
     EXPECT_EQ(m->cabecalho().romaneio, "500");
     EXPECT_EQ(m->cabecalho().codigoTransportador, "7");
@@ -41,14 +44,15 @@ TEST_F(PathFindTest, EnviaFromZeroConfirmsAndRequestsTheRelease) {
                               "[destaque] Liberação de Viagem enviada, utilize o botão Resolve para verificar se a "
                               "Viagem foi Liberada pelo sistema de monitoramento",
                           }));
-    ASSERT_EQ(http.requests.size(), 3u);
-    const auto& confirm = http.requests[1];
+    const auto pedidos = http.requests();
+    ASSERT_EQ(pedidos.size(), 3u);
+    const auto& confirm = pedidos[1];
     // POIs in loading order, the route of the first one.
     EXPECT_EQ(confirm.body, R"([{"idRoute":"RT-9","pois":["P1","P2"]}])");
     EXPECT_EQ(confirm.bearerToken, "tok-1");
     EXPECT_EQ(confirm.headers, (net::Fields{{"Content-Type", "application/json"}}));
-    EXPECT_EQ(http.requests[2].body, "{}");
-    EXPECT_EQ(http.requests[2].bearerToken, "tok-1");
+    EXPECT_EQ(pedidos[2].body, "{}");
+    EXPECT_EQ(pedidos[2].bearerToken, "tok-1");
 
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 3u);
@@ -62,18 +66,18 @@ TEST_F(PathFindTest, EnviaFromZeroConfirmsAndRequestsTheRelease) {
 
 TEST_F(PathFindTest, EnviaFromOneConfirmsAgainThenReleases) {
     estado(1);
-    http.answer("POST", "/pf/loading", 200, "{}");
-    http.answer("POST", "/pf/routes/RT-9/release", 202, "{}");
+    http.on("POST", kConfirmar, ScriptedAnswer::ok("{}"));
+    http.on("POST", kLiberar, ScriptedAnswer::withStatus(202, "{}"));
     auto m = janela();
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(), 2);
-    EXPECT_EQ(http.requestsTo("/pf/loading").size(), 1u);
-    EXPECT_EQ(http.requestsTo("/release").size(), 1u);
+    EXPECT_EQ(http.requestsTo("POST", kConfirmar).size(), 1u);
+    EXPECT_EQ(http.requestsTo("POST", kLiberar).size(), 1u);
 }
 
 TEST_F(PathFindTest, FailedReleaseAfterAConfirmLeavesStateOne) {
-    http.answer("POST", "/pf/loading", 200, "{}");
-    http.answer("POST", "/pf/routes/RT-9/release", 500, R"({"error":"down"})");
+    http.on("POST", kConfirmar, ScriptedAnswer::ok("{}"));
+    http.on("POST", kLiberar, ScriptedAnswer::withStatus(500, R"({"error":"down"})"));
     auto m = janela();
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(), 1);
@@ -95,29 +99,26 @@ TEST_F(PathFindTest, FailedReleaseAfterAConfirmLeavesStateOne) {
 TEST_F(PathFindTest, ConfirmFailuresAbortWithTheirText) {
     struct Case {
         const char* name;
-        int status;
-        const char* body;
-        const char* shown;
+        ScriptedAnswer answer;
+        std::string shown;
         const char* situacao;
     };
     const Case cases[] = {
-        {"wrong status", 201, R"({"ok":1})",
+        {"wrong status", ScriptedAnswer::withStatus(201, R"({"ok":1})"),
          R"(Atenção! Falha na Confirmação do Carregamento de Pedidos - {"ok":1}, verique no console de integração)",
          "Integração Concluida"},
-        {"not json", 200, "OK",
+        {"not json", ScriptedAnswer::ok("OK"),
          "Atenção! Falha na Confirmação do Carregamento de Pedidos - OK, verique no console de integração",
          "Integração Concluida"},
-        {"refused", 0, nullptr,
-         "Atenção! Falha na Confirmação do Carregamento de Pedidos - Connection refused, verique no console de "
-         "integração",
+        {"refused", ScriptedAnswer::refused(),
+         "Atenção! Falha na Confirmação do Carregamento de Pedidos - " + kConexaoRecusada +
+             ", verique no console de integração",
          "ERRO DESCONHECIDO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        http = FakeHttp();
-        loginOk();
         exec("DELETE FROM NORVA_MAT.INTEGRACAO_LOG");
-        if (c.body) http.answer("POST", "/pf/loading", c.status, c.body);
+        http.once("POST", kConfirmar, c.answer);
         auto m = janela();
         m->btn_EnviaClick();
         EXPECT_EQ(estadoRomaneio(), 0);
@@ -125,8 +126,8 @@ TEST_F(PathFindTest, ConfirmFailuresAbortWithTheirText) {
         EXPECT_EQ(m->estado.vIdentificador, "Confirmação de Careregamento Pendente");
         EXPECT_EQ(m->estado.vJsonEnvio, R"([{"idRoute":"RT-9","pois":["P1","P2"]}])");
         const auto t = textos(*m);
-        EXPECT_EQ(t[t.size() - 2], std::string("[vermelho] ") + c.shown);
-        EXPECT_TRUE(http.requestsTo("/release").empty());
+        EXPECT_EQ(t[t.size() - 2], "[vermelho] " + c.shown);
+        EXPECT_TRUE(http.requestsTo("POST", kLiberar).empty());
         auto rows = logRows(); // the token exchange of the first case, then the failure
         ASSERT_FALSE(rows.empty());
         const std::size_t last = rows.size() - 1;
@@ -137,11 +138,11 @@ TEST_F(PathFindTest, ConfirmFailuresAbortWithTheirText) {
 
 TEST_F(PathFindTest, ResolveAtOneRequestsTheReleaseAgain) {
     estado(1);
-    http.answer("POST", "/pf/routes/RT-9/release-again", 202, "{}");
+    http.on("POST", "/pf/routes/RT-9/release-again", ScriptedAnswer::withStatus(202, "{}"));
     auto m = janela();
     m->btnCorrigeClick();
     EXPECT_EQ(estadoRomaneio(), 2);
-    EXPECT_EQ(http.requestsTo("/release-again").size(), 1u);
+    EXPECT_EQ(http.requestsTo("POST", "/pf/routes/RT-9/release-again").size(), 1u);
     EXPECT_FALSE(m->estado.vErro);
 }
 
@@ -159,21 +160,21 @@ TEST_F(PathFindTest, ResolveAtTwoMovesToThreeOnlyWhenDone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         estado(2);
-        http = FakeHttp();
-        loginOk();
-        http.answer("GET", "/pf/routes/RT-9/status", 200, c.body);
+        http.once("GET", "/pf/routes/RT-9/status", ScriptedAnswer::ok(c.body));
         auto m = janela();
         m->btnCorrigeClick();
         EXPECT_EQ(estadoRomaneio(), c.expected);
         EXPECT_EQ(textos(*m).back(), c.last);
         EXPECT_FALSE(m->estado.vErro);
-        EXPECT_EQ(http.requestsTo("/status").at(0).body, "");
+        const auto consultas = http.requestsTo("GET", "/pf/routes/RT-9/status");
+        ASSERT_FALSE(consultas.empty());
+        EXPECT_EQ(consultas.back().body, "");
     }
 }
 
 TEST_F(PathFindTest, CancelaAtThreeRevertsToZero) {
     estado(3);
-    http.answer("POST", "/pf/routes/RT-9/revert", 200, R"({"status":"REVERTED"})");
+    http.on("POST", "/pf/routes/RT-9/revert", ScriptedAnswer::ok(R"({"status":"REVERTED"})"));
     dialogs.answers = {false, true};
     auto m = janela();
     m->btnCancelaClick(); // answered No: nothing happens
@@ -189,20 +190,19 @@ TEST_F(PathFindTest, CancelaAtThreeRevertsToZero) {
 
 TEST_F(PathFindTest, RefusedOrFailedRevertKeepsTheRelease) {
     estado(3);
-    http.answer("POST", "/pf/routes/RT-9/revert", 409, R"({"status":"LOCKED"})");
+    http.once("POST", "/pf/routes/RT-9/revert", ScriptedAnswer::withStatus(409, R"({"status":"LOCKED"})"));
     auto m = janela();
     m->btnCancelaClick();
     EXPECT_EQ(estadoRomaneio(), 3);
     EXPECT_EQ(textos(*m).back(), R"([vermelho] statuscode: 409 error: {"status":"LOCKED"})");
     EXPECT_TRUE(m->estado.vErro);
 
-    http = FakeHttp();
-    loginOk();
+    http.once("POST", "/pf/routes/RT-9/revert", ScriptedAnswer::refused());
     auto m2 = janela();
     m2->btnCancelaClick(); // connection refused: no abort, no action row
     EXPECT_EQ(estadoRomaneio(), 3);
     EXPECT_EQ(textos(*m2).back(),
-              "[vermelho] Atenção! Falha no Cancelamento da Liberação da Viagem - Connection refused");
+              "[vermelho] Atenção! Falha no Cancelamento da Liberação da Viagem - " + kConexaoRecusada);
     EXPECT_TRUE(m2->estado.vErro);
     EXPECT_EQ(m2->estado.vIdentificador, "Processo de Cancelamento da Liberação de Viagem Pendente");
 }
@@ -225,7 +225,7 @@ TEST_F(PathFindTest, ValidationRefusesBeforeAnyRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.acao) + " at " + std::to_string(c.state));
         estado(c.state);
-        http.requests.clear();
+        const auto enviados = http.requestCount();
         auto m = janela();
         m->estado.actionButton = c.acao;
         EXPECT_FALSE(m->ValidaParametrizacao(1, "P"));
@@ -234,7 +234,7 @@ TEST_F(PathFindTest, ValidationRefusesBeforeAnyRequest) {
         for (const auto& e : m->log())
             shown.push_back(e.texto);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_TRUE(http.requests.empty());
+        EXPECT_EQ(http.requestCount(), enviados);
         EXPECT_TRUE(logRows().empty());
     }
 }
@@ -245,7 +245,7 @@ TEST_F(PathFindTest, OrderWithoutRouteIdAndManifestWithoutPoints) {
     m->btn_EnviaClick();
     EXPECT_EQ(textos(*m),
               (std::vector<std::string>{"[vermelho] Atenção, pedido 102 não possui id de monitoramento informado "}));
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), 0u);
 
     exec("UPDATE NORVA_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = 'RT-9', ROTA_MONITORAMENTO_POI = NULL");
     auto m2 = janela();
@@ -253,7 +253,7 @@ TEST_F(PathFindTest, OrderWithoutRouteIdAndManifestWithoutPoints) {
     EXPECT_EQ(textos(*m2),
               (std::vector<std::string>{"[vermelho] Atenção, pedido  não possui poi de monitoramento informado "}));
     EXPECT_TRUE(m2->estado.vErro);
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
 }
 

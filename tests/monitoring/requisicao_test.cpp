@@ -12,7 +12,7 @@ protected:
         MonitoringTest::SetUp();
         exec("INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
              "STORED_PROCEDURE) VALUES (30, 3, 'enviarViagemFaturada', '/v1/viagens')");
-        http.answer("POST", "/rx/token", 200, R"({"access_token":"rx"})");
+        http.on("POST", "/rx/token", ScriptedAnswer::ok(R"({"access_token":"rx"})"));
     }
     monitoring::Operacao ravex(const std::string& recurso) {
         monitoring::Operacao op;
@@ -37,17 +37,17 @@ protected:
 TEST_F(RequisicaoTest, MissingResourceWithoutAbortReturnsFalse) {
     auto m = janela(3, 500);
     ASSERT_TRUE(m->Autenticacao(3, "Authenticate"));
-    http.requests.clear();
+    const auto enviados = http.requestCount();
     auto r = m->executarOperacao(3, ravex("localizarViagemFaturadaIdentificador"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.desfecho, monitoring::Desfecho::NaoConfigurado);
     EXPECT_TRUE(m->estado.vErro);
     EXPECT_EQ(m->estado.vRecurso, "localizarViagemFaturadaIdentificador");
-    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(http.requestCount(), enviados);
 }
 
 TEST_F(RequisicaoTest, RefusalLogsTheAnswerInRedAndItsRowAsFailure) {
-    http.answer("POST", "/rx/v1/viagens", 200, R"({"success":false,"message":"duplicada"})");
+    http.on("POST", "/rx/v1/viagens", ScriptedAnswer::ok(R"({"success":false,"message":"duplicada"})"));
     auto m = janela(3, 500);
     ASSERT_TRUE(m->Autenticacao(3, "Authenticate"));
     auto r = m->executarOperacao(3, ravex("enviarViagemFaturada"));
@@ -60,12 +60,13 @@ TEST_F(RequisicaoTest, RefusalLogsTheAnswerInRedAndItsRowAsFailure) {
     EXPECT_EQ(rows.at(1, "IDENTIFICADOR").asString(), "Recusa INCLUSÃO");
     EXPECT_EQ(rows.at(1, "SITUACAO").asString(), "Integração Pendente (Falha)");
     EXPECT_EQ(rows.at(1, "JSON_ENVIO").asString(), R"({"identificador":"500"})");
-    EXPECT_EQ(http.requests.back().bearerToken, "rx");
-    EXPECT_TRUE(http.requests.back().headers.size() == 1u); // no Trafegus header for Ravex
+    const auto envio = http.requests().back();
+    EXPECT_EQ(envio.bearerToken, "rx");
+    EXPECT_TRUE(envio.headers.size() == 1u); // no Trafegus header for Ravex
 }
 
 TEST_F(RequisicaoTest, ErrorWithoutAbortRecordsTheFailure) {
-    http.answer("POST", "/rx/v1/viagens", 502, "Bad Gateway");
+    http.on("POST", "/rx/v1/viagens", ScriptedAnswer::withStatus(502, "Bad Gateway"));
     auto m = janela(3, 500);
     ASSERT_TRUE(m->Autenticacao(3, "Authenticate"));
     auto r = m->executarOperacao(3, ravex("enviarViagemFaturada"));

@@ -78,12 +78,12 @@ INSERT INTO NORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM, SE
     void estado(int s) { exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = " + std::to_string(s)); }
     // Everything known at Trafegus, the trip accepted.
     void servicoConhece() {
-        http.answer("GET", "/tf/veiculo/ABC1234", 200, R"({"codigo":"V-1"})");
-        http.answer("GET", "/tf/motorista/12345678900", 200, R"({"codigo":"M-1"})");
-        http.answer("GET", "/tf/ajudante/98765432100", 200, R"({"codigo":"A-1"})");
-        http.answer("GET", "/tf/transportador/55666777000188", 200, R"({"codigo":"T-1"})");
-        http.answer("POST", "/tf/viagem", 200, R"({"cod_viagem":"9001"})");
-        http.answer("PUT", "/tf/viagem/9001/status", 201, R"({"mensagem":"ok"})");
+        http.on("GET", "/tf/veiculo/ABC1234", ScriptedAnswer::ok(R"({"codigo":"V-1"})"));
+        http.on("GET", "/tf/motorista/12345678900", ScriptedAnswer::ok(R"({"codigo":"M-1"})"));
+        http.on("GET", "/tf/ajudante/98765432100", ScriptedAnswer::ok(R"({"codigo":"A-1"})"));
+        http.on("GET", "/tf/transportador/55666777000188", ScriptedAnswer::ok(R"({"codigo":"T-1"})"));
+        http.on("POST", "/tf/viagem", ScriptedAnswer::ok(R"({"cod_viagem":"9001"})"));
+        http.on("PUT", "/tf/viagem/9001/status", ScriptedAnswer::withStatus(201, R"({"mensagem":"ok"})"));
     }
     std::vector<std::string> identificadores() {
         std::vector<std::string> out;
@@ -254,9 +254,9 @@ TEST_F(TrafegusTest, StreetAndNumberFitFiftyCharactersByShorteningTheStreet) {
 }
 
 TEST_F(TrafegusTest, EnviaFromZeroInsertsAndMakesTheTripEffective) {
-    // Answers are given in order: the driver is not known the first time.
-    http.answer("GET", "/tf/motorista/12345678900", 404, R"({"mensagem":"nao encontrado"})");
-    http.answer("POST", "/tf/motorista", 200, R"({"codigo_motorista":"M-77"})");
+    // The driver is not known the first time.
+    http.once("GET", "/tf/motorista/12345678900", ScriptedAnswer::withStatus(404, R"({"mensagem":"nao encontrado"})"));
+    http.on("POST", "/tf/motorista", ScriptedAnswer::ok(R"({"codigo_motorista":"M-77"})"));
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
@@ -287,10 +287,10 @@ TEST_F(TrafegusTest, EnviaFromZeroInsertsAndMakesTheTripEffective) {
                               "[preto] Efetivando Viagem",
                               "[verde] Viagem Efetivada com sucesso!",
                           }));
-    const auto criado = http.requestsTo("/tf/motorista");
+    const auto criado = http.requestsTo("POST", "/tf/motorista");
     ASSERT_EQ(criado.size(), 1u);
     EXPECT_EQ(criado[0].body, R"({"motorista":[{"cpf_motorista":"12345678900","nome":"João Motorista"}]})");
-    const auto efetivar = http.requestsTo("/tf/viagem/9001/status");
+    const auto efetivar = http.requestsTo("PUT", "/tf/viagem/9001/status");
     ASSERT_EQ(efetivar.size(), 1u);
     EXPECT_EQ(efetivar[0].body, " {\"status_viagem\": {\"id_novo_status\": 1}}");
     EXPECT_EQ(efetivar[0].user, "tf.user");
@@ -309,7 +309,7 @@ TEST_F(TrafegusTest, EnviaFromZeroInsertsAndMakesTheTripEffective) {
     EXPECT_EQ(rows.at(1, "JSON_ENVIO").asString(), "http://127.0.0.1:9/tf/motorista/12345678900");
     EXPECT_EQ(rows.at(1, "CHAVE").asString(), "70");
     EXPECT_EQ(rows.at(2, "JSON_ENVIO").asString(), criado[0].body);
-    EXPECT_EQ(rows.at(5, "JSON_ENVIO").asString(), http.requestsTo("/tf/viagem")[0].body);
+    EXPECT_EQ(rows.at(5, "JSON_ENVIO").asString(), http.requestsTo("POST", "/tf/viagem").at(0).body);
     EXPECT_EQ(rows.at(6, "JSON_ENVIO").asString(), "{}");
 }
 
@@ -320,21 +320,22 @@ TEST_F(TrafegusTest, DriverFoundIsNotSentAgainAndNoHelperMeansNoHelperLookup) {
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(600), 2);
     EXPECT_EQ(texto("SELECT ID_MOTORISTA_TRAFEGUS FROM NORVA_RH.FUNCIONARIO WHERE ID_ENTIDADE = 70"), "M-1");
-    EXPECT_TRUE(http.requestsTo("/tf/motorista").empty());
-    EXPECT_TRUE(http.requestsTo("/tf/ajudante/98765432100").empty());
+    EXPECT_TRUE(http.requestsTo("POST", "/tf/motorista").empty());
+    EXPECT_TRUE(http.requestsTo("GET", "/tf/ajudante/98765432100").empty());
 }
 
 TEST_F(TrafegusTest, MissingVehicleAndHelperAreCreatedWithTheirWrappedBodies) {
-    http.answer("GET", "/tf/veiculo/ABC1234", 200, "{}");
-    http.answer("POST", "/tf/veiculo", 200, R"({"codigo_veiculo":"V-9"})");
-    http.answer("GET", "/tf/ajudante/98765432100", 200, "{}");
-    http.answer("POST", "/tf/ajudante", 200, R"({"codigo_embarcador":"A-9"})");
+    http.once("GET", "/tf/veiculo/ABC1234", ScriptedAnswer::ok("{}"));
+    http.on("POST", "/tf/veiculo", ScriptedAnswer::ok(R"({"codigo_veiculo":"V-9"})"));
+    http.once("GET", "/tf/ajudante/98765432100", ScriptedAnswer::ok("{}"));
+    http.on("POST", "/tf/ajudante", ScriptedAnswer::ok(R"({"codigo_embarcador":"A-9"})"));
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(600), 2);
-    EXPECT_EQ(http.requestsTo("/tf/veiculo")[0].body, R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":3}]})");
-    EXPECT_EQ(http.requestsTo("/tf/ajudante")[0].body,
+    EXPECT_EQ(http.requestsTo("POST", "/tf/veiculo").at(0).body,
+              R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":3}]})");
+    EXPECT_EQ(http.requestsTo("POST", "/tf/ajudante").at(0).body,
               R"({"ajudante":[{"cpf_ajudante":"98765432100","nome":"Pedro Ajudante"}]})");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 3"), "V-9");
     EXPECT_EQ(texto("SELECT ID_MOTORISTA_TRAFEGUS FROM NORVA_RH.FUNCIONARIO WHERE ID_ENTIDADE = 80"), "A-9");
@@ -346,30 +347,30 @@ TEST_F(TrafegusTest, MissingVehicleAndHelperAreCreatedWithTheirWrappedBodies) {
 TEST_F(TrafegusTest, VehicleTypeFollowsTheWheelsetMapping) {
     const std::pair<const char*, const char*> casos[] = {{"00", "1"},  {"03", "2"},  {"01", "3"}, {"04", "5"},
                                                          {"05", "6"},  {"02", "7"},  {"06", "null"}};
+    http.on("POST", "/tf/veiculo", ScriptedAnswer::ok(R"({"codigo_veiculo":"V-9"})"));
     for (const auto& [rodado, tipo] : casos) {
         exec(std::string("UPDATE NORVA_FRO.EQUIPAMENTO SET TIPO_RODADO = '") + rodado + "'");
-        http.requests.clear();
-        http.answer("POST", "/tf/veiculo", 200, R"({"codigo_veiculo":"V-9"})");
+        const auto enviados = http.requestCount();
         auto m = janela(2, 600);
         m->abrirRomaneio();
         m->EnviarVeiculoTrafegus(2, "EnviarVeiculo");
-        ASSERT_EQ(http.requests.size(), 1u);
-        EXPECT_EQ(http.requests[0].body,
+        ASSERT_EQ(http.requestCount(), enviados + 1);
+        EXPECT_EQ(http.requests().back().body,
                   std::string(R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":)") + tipo + "}]}")
             << rodado;
     }
 }
 
 TEST_F(TrafegusTest, RefusedCarrierCreationEndsTheSendBeforeTheTrip) {
-    http.answer("GET", "/tf/transportador/55666777000188", 200, "{}");
-    http.answer("POST", "/tf/transportador", 200, R"({"error":["CNPJ inválido","outro"]})");
+    http.once("GET", "/tf/transportador/55666777000188", ScriptedAnswer::ok("{}"));
+    http.on("POST", "/tf/transportador", ScriptedAnswer::ok(R"({"error":["CNPJ inválido","outro"]})"));
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
     EXPECT_TRUE(m->estado.vErro);
     EXPECT_EQ(estadoRomaneio(600), 0);
-    EXPECT_TRUE(http.requestsTo("/tf/viagem").empty());
-    EXPECT_EQ(http.requestsTo("/tf/transportador")[0].body,
+    EXPECT_TRUE(http.requestsTo("POST", "/tf/viagem").empty());
+    EXPECT_EQ(http.requestsTo("POST", "/tf/transportador").at(0).body,
               R"({"transportador":[{"documento_transportador":"55666777000188","tipo_pessoa":"pjur",)"
               R"("nome":"TRANSPORTES RAPIDO LTDA","razao_social":"TRANSPORTES RAPIDO LTDA"}]})");
     EXPECT_EQ(textos(*m).back(), "[vermelho] Falha! CNPJ inválido");
@@ -379,7 +380,7 @@ TEST_F(TrafegusTest, RefusedCarrierCreationEndsTheSendBeforeTheTrip) {
 }
 
 TEST_F(TrafegusTest, TripRefusedWithoutItsCodeLeavesTheStateUnchanged) {
-    http.answer("POST", "/tf/viagem", 200, R"({"error":[{"campo":"placa"}]})");
+    http.once("POST", "/tf/viagem", ScriptedAnswer::ok(R"({"error":[{"campo":"placa"}]})"));
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
@@ -388,11 +389,12 @@ TEST_F(TrafegusTest, TripRefusedWithoutItsCodeLeavesTheStateUnchanged) {
     EXPECT_EQ(textos(*m).back(), R"([vermelho] [{"campo":"placa"}])");
     auto rows = logRows();
     EXPECT_EQ(rows.at(rows.size() - 1, "SITUACAO").asString(), "Integração Pendente (Falha)");
-    EXPECT_TRUE(http.requestsTo("/status").empty());
+    // Any other status address would have been an unscripted request.
+    EXPECT_TRUE(http.requestsTo("PUT", "/tf/viagem/9001/status").empty());
 }
 
 TEST_F(TrafegusTest, UnreachableTripServiceAbortsWithTheOperationText) {
-    http.refuse("POST", "/tf/viagem");
+    http.once("POST", "/tf/viagem", ScriptedAnswer::refused());
     servicoConhece();
     auto m2 = janela(2, 600);
     m2->btn_EnviaClick();
@@ -401,15 +403,16 @@ TEST_F(TrafegusTest, UnreachableTripServiceAbortsWithTheOperationText) {
     EXPECT_EQ(m2->estado.vIdentificador, "InserirViagem Romaneio: 600");
     const auto log = textos(*m2);
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "[vermelho] Atenção! Falha no Envio de Viagem - Connection refused, verique no console de "
-                        "integração"),
+                        "[vermelho] Atenção! Falha no Envio de Viagem - " + kConexaoRecusada +
+                            ", verique no console de integração"),
               log.end());
 }
 
 TEST_F(TrafegusTest, RefusedStatusChangesKeepTheStateAndFailTheAction) {
     exec("UPDATE NORVA_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = '9001'");
-    http.answer("PUT", "/tf/viagem/9001/status", 400, R"({"error":["status inválido"]})");
-    http.answer("PUT", "/tf/viagem/9001/cancelamento", 409, R"({"error":["viagem em andamento"]})");
+    http.on("PUT", "/tf/viagem/9001/status", ScriptedAnswer::withStatus(400, R"({"error":["status inválido"]})"));
+    http.on("PUT", "/tf/viagem/9001/cancelamento",
+            ScriptedAnswer::withStatus(409, R"({"error":["viagem em andamento"]})"));
     estado(1);
     auto m = janela(2, 600);
     m->btnCorrigeClick();
@@ -431,8 +434,8 @@ TEST_F(TrafegusTest, RefusedStatusChangesKeepTheStateAndFailTheAction) {
 }
 
 TEST_F(TrafegusTest, StateMachineOfTheThreeActions) {
-    http.answer("PUT", "/tf/viagem/9001/status", 201, "{}");
-    http.answer("PUT", "/tf/viagem/9001/cancelamento", 201, "{}");
+    http.on("PUT", "/tf/viagem/9001/status", ScriptedAnswer::withStatus(201, "{}"));
+    http.on("PUT", "/tf/viagem/9001/cancelamento", ScriptedAnswer::withStatus(201, "{}"));
     exec("UPDATE NORVA_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = '9001'");
     struct Caso {
         int antes;
@@ -450,10 +453,8 @@ TEST_F(TrafegusTest, StateMachineOfTheThreeActions) {
         {3, "Cancela", 3, "[vermelho] Atenção, Viagem Cancelada"},
         {0, "Resolve", 0, "[vermelho] Atenção, viagem não enviada, utilize o botão Envia"},
     };
-    std::vector<net::HttpRequest> cancelamentos;
     for (const auto& c : casos) {
         estado(c.antes);
-        http.requests.clear();
         auto m = janela(2, 600);
         if (std::string(c.acao) == "Envia")
             m->btn_EnviaClick();
@@ -464,9 +465,8 @@ TEST_F(TrafegusTest, StateMachineOfTheThreeActions) {
         EXPECT_EQ(estadoRomaneio(600), c.depois) << c.antes << c.acao;
         const auto log = textos(*m);
         EXPECT_EQ(log.empty() ? std::string() : log.back(), c.mensagem) << c.antes << c.acao;
-        for (const auto& r : http.requestsTo("/tf/viagem/9001/cancelamento"))
-            cancelamentos.push_back(r);
     }
+    const auto cancelamentos = http.requestsTo("PUT", "/tf/viagem/9001/cancelamento");
     // The cancellation body, byte for byte.
     ASSERT_EQ(cancelamentos.size(), 2u);
     EXPECT_EQ(cancelamentos[0].body, " {\"status_viagem\": {\"id_novo_status\": 2}}");

@@ -14,8 +14,8 @@ using WindowTest = MonitoringTest;
 
 TEST_F(WindowTest, ManifestModeShowsTheManifestAndRunsEnvia) {
     loginOk();
-    http.answer("POST", "/pf/loading", 200, "{}");
-    http.answer("POST", "/pf/routes/RT-9/release", 202, "{}");
+    http.on("POST", "/pf/loading", ScriptedAnswer::ok("{}"));
+    http.on("POST", "/pf/routes/RT-9/release", ScriptedAnswer::withStatus(202, "{}"));
     monitoring::qt::TF_IntegracaoMonitoramentoViagens w(*s, http, clock);
     w.monitoramento().estado.vCodigoEmpresa = 1;
     w.monitoramento().estado.vSequencialRomaneio = 500;
