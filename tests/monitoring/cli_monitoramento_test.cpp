@@ -13,15 +13,13 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "provider_simulator.h"
+#include "support/cli_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using testsupport::CliRun;
 
 class MonitoramentoCli : public ::testing::Test {
 protected:
@@ -60,18 +58,7 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    CliRun run(const std::string& args) {
-        const auto out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = cli.string() + " " + args + " --banco " + dir.string() + " > " + out.string() + " 2> " +
-                                err.string() + " < /dev/null";
-        int rc = std::system(cmd.c_str());
-        auto slurp = [](const fs::path& p) {
-            std::stringstream ss;
-            ss << std::ifstream(p).rdbuf();
-            return ss.str();
-        };
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
-    }
+    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
 
     std::string status() {
         db::SessionOptions o;

@@ -13,16 +13,14 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "support/returns_files.h"
+#include "support/cli_run.h"
 
 using namespace returns_files;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using testsupport::CliRun;
 
 class ProcessarRetornoCli : public ::testing::Test {
 protected:
@@ -50,16 +48,9 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
 
     CliRun run(const std::string& args) {
-        const auto out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + cli.string() + " processar-retorno --banco " +
-                                dir.string() + " " + args + " > " + out.string() + " 2> " + err.string() + " < /dev/null";
-        int rc = std::system(cmd.c_str());
-        auto slurp = [](const fs::path& p) {
-            std::stringstream ss;
-            ss << std::ifstream(p).rdbuf();
-            return ss.str();
-        };
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+        CliRun r = testsupport::runCli(cli, "processar-retorno --banco " + dir.string() + " " + args, dir,
+                                       "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+        return r;
     }
     std::string file(const std::string& bytes) {
         auto p = dir / "retorno.txt";

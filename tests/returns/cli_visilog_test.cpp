@@ -13,6 +13,7 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "support/fake_visilog.h"
+#include "support/cli_run.h"
 
 namespace fs = std::filesystem;
 using visilog_test::FakeVisilog;
@@ -21,10 +22,7 @@ namespace {
 
 constexpr const char* kSenha = "ws-s3gredo";
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using testsupport::CliRun;
 
 class VisilogCli : public ::testing::Test {
 protected:
@@ -54,16 +52,8 @@ protected:
     }
 
     CliRun run(const std::string& args) {
-        const auto out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = "ERP_SERVER_CLOCK=2026-12-15T10:30:00 " + cli.string() + " processar-retorno --banco " +
-                                dir.string() + " " + args + " > " + out.string() + " 2> " + err.string() + " < /dev/null";
-        int rc = std::system(cmd.c_str());
-        auto slurp = [](const fs::path& p) {
-            std::stringstream ss;
-            ss << std::ifstream(p).rdbuf();
-            return ss.str();
-        };
-        CliRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+        CliRun r = testsupport::runCli(cli, "processar-retorno --banco " + dir.string() + " " + args, dir,
+                                       "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
         EXPECT_EQ((r.out + r.err).find(kSenha), std::string::npos) << r.out << r.err;
         return r;
     }
