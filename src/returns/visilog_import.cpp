@@ -72,7 +72,7 @@ void VisilogImport::importRoute(const VisilogRoute& route) {
     for (const auto& stop : route.stops) {
         if (orderRefused(route.placa, empresa_, stop.pedido, romaneio)) continue;
         const db::Value loading = numberValue(route.loadingOrder(stop));
-        (*sql_)(sql::insertLinkVisilog(session_))
+        (*sql_)(sql::insertLink(session_))
             .bind("ID_RETORNO_ROTEIRIZADOR", whole(retorno_))
             .bind("CODIGO_EMPRESA", whole(empresa_))
             .bind("PLACA", db::Value(route.placa))

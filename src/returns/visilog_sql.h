@@ -29,8 +29,6 @@ inline constexpr const char* kExcluiRomaneio =
 
 // The manifest of a Visilog route ("TE", no freight code "E", no toll).
 std::string insertManifestVisilog(const db::Session& s);
-// The route-order link with the stop's route code.
-std::string insertLinkVisilog(const db::Session& s);
 // The import window's list: the stored inconsistencies under key 1.
 std::string inconsistenciasVisilog(const db::Session& s);
 
