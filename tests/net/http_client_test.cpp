@@ -386,8 +386,12 @@ TEST(CurlClientConnect, GivesUpWhenTheConnectionIsNeverAccepted) {
     req.user = "usuario";
     auto resp = http.send(req);
     EXPECT_FALSE(resp.answered());
-    EXPECT_NE(resp.error.find("Timeout was reached"), std::string::npos) << resp.error;
     EXPECT_EQ(resp.error.find("S3nh"), std::string::npos) << resp.error;
+    // libcurl words a connect time-out in two ways, depending on whether the
+    // connection attempt or its overall clock ran out first.
+    EXPECT_TRUE(resp.error.find("Timeout was reached") != std::string::npos ||
+                resp.error.find("Connection timeout after") != std::string::npos)
+        << resp.error;
 }
 
 TEST_F(CurlClient, NoTimeOutMeansTheDefaultNotAnEndlessWait) {
