@@ -27,6 +27,16 @@ double number(std::string_view line, std::size_t position, std::size_t length, s
     return toDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
 }
 
+double distance(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
+                std::size_t lineNumber) {
+    return toNonNegativeDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
+}
+
+double whole(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
+             std::size_t lineNumber) {
+    return toWholeNumber(common::trimView(slice(line, position, length)), name, lineNumber);
+}
+
 } // namespace
 
 void checkPathFindFirstLine(std::string_view line) {
@@ -41,10 +51,15 @@ PathFindLine parsePathFindLine(std::string_view line, std::size_t n, PathFindVar
     out.isPolyline = line.find("POLY") != std::string_view::npos;
     out.isStop = !out.isHeader && !out.isPolyline;
     if (out.isHeader) {
+        // Every header, not only the first: one byte short and the toll
+        // would be read from the wrong columns and posted as an expense.
+        if (line.size() != kPathFindHeaderLength)
+            throw ConversionError("Cabeçalho com tamanho diferente de 90: " + std::to_string(line.size()) +
+                                  " caracteres (linha " + std::to_string(n) + ").");
         out.header.plate = text(line, 8, 8);
-        out.header.distance = number(line, 76, 8, "distância da rota", n);
+        out.header.distance = distance(line, 76, 8, "distância da rota", n);
         out.header.toll = number(line, 84, 7, "valor do pedágio", n);
-        out.header.deliveries = number(line, 25, 2, "quantidade de entregas", n);
+        out.header.deliveries = whole(line, 25, 2, "quantidade de entregas", n);
     }
     if (out.isPolyline) out.polyline = common::windows1252ToUtf8(sliceToEnd(line, 17));
     if (!out.isStop) return out;
@@ -52,18 +67,18 @@ PathFindLine parsePathFindLine(std::string_view line, std::size_t n, PathFindVar
     PathFindStop& s = out.stop;
     if (variant == PathFindVariant::Standard) {
         s.plate = text(line, 8, 8);
-        s.order = number(line, 44, 15, "número do pedido", n);
+        s.order = whole(line, 44, 15, "número do pedido", n);
         s.customer = number(line, 20, 15, "código do cliente", n);
-        s.loadingOrder = number(line, 17, 3, "ordem de carregamento", n);
+        s.loadingOrder = whole(line, 17, 3, "ordem de carregamento", n);
         s.latitude = text(line, 62, 10);
         s.longitude = text(line, 73, 10);
     } else {
         s.monitoringCode = text(line, 1, 9);
         s.routeId = text(line, 10, 25);
         s.plate = text(line, 35, 8);
-        s.order = number(line, 71, 15, "número do pedido", n);
+        s.order = whole(line, 71, 15, "número do pedido", n);
         s.customer = number(line, 47, 15, "código do cliente", n);
-        s.loadingOrder = number(line, 44, 3, "ordem de carregamento", n);
+        s.loadingOrder = whole(line, 44, 3, "ordem de carregamento", n);
         s.pointOfInterest = text(line, 87, 15);
         s.latitude = text(line, 105, 10);
         s.longitude = text(line, 116, 10);

@@ -51,7 +51,7 @@ extern const char* const kPathFindHeaderMessage;
 void checkPathFindFirstLine(std::string_view line);
 
 // One line, raw bytes without its end. Throws ConversionError when a numeric
-// field does not convert.
+// field does not convert or a header line is not 90 characters long.
 PathFindLine parsePathFindLine(std::string_view line, std::size_t number, PathFindVariant variant);
 
 // The whole file, first-line check included (tests, fuzzing, tools). The

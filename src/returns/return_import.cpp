@@ -4,8 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "database/error.h"
@@ -13,6 +11,7 @@
 #include "database/shared_routines.h"
 #include "database/transaction.h"
 #include "returns/file_errors.h"
+#include "returns/return_file.h"
 #include "returns/return_sql.h"
 #include "returns/statement_cache.h"
 
@@ -31,14 +30,6 @@ std::string firstChars(const std::string& s, std::size_t n) {
         }
     }
     return s;
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Não foi possível abrir o arquivo " + path + ".");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + path + ".");
-    return bytes;
 }
 
 } // namespace
@@ -209,7 +200,7 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
     try {
         db::LimpaClausulaIn(session_, 1);
         db::LimpaClausulaIn(session_, 2);
-        bytes = preloaded ? *preloaded : readWholeFile(caminho);
+        bytes = preloaded ? *preloaded : readReturnFile(caminho);
         totalLines_ = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
         progress_.setText("Importando " + std::filesystem::path(caminho).filename().string());
         progress_.setRange(static_cast<int>(std::min<std::size_t>(totalLines_, 2000000000)));

@@ -42,9 +42,9 @@ RoadnetStop parseRoadnetLine(std::string_view line, std::size_t n) {
     s.plate = common::windows1252ToUtf8(plate);
     std::string point(distance);
     std::replace(point.begin(), point.end(), ',', '.');
-    s.distance = toDecimal(point, "distância da rota", n);
-    s.sequence = toDecimal(sequence, "sequência da parada", n);
-    s.order = toDecimal(order, "número do pedido", n);
+    s.distance = toNonNegativeDecimal(point, "distância da rota", n);
+    s.sequence = toWholeNumber(sequence, "sequência da parada", n);
+    s.order = toWholeNumber(order, "número do pedido", n);
     s.routeId = toDecimal(route, "identificador da rota", n);
 
     std::size_t d1 = date.find('-');

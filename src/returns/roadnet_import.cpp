@@ -1,10 +1,9 @@
 #include "returns/roadnet_import.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "returns/file_errors.h"
+#include "returns/return_file.h"
 #include "returns/roadnet_file.h"
 #include "returns/text_lines.h"
 
@@ -14,11 +13,7 @@ RoadnetImport::RoadnetImport(db::Session& session, ui::Dialogs& dialogs, ui::Pro
     : ReturnImport(session, dialogs, progress, kCaptionRoadnet, PlateRule::NoHyphensNorBlanks) {}
 
 double RoadnetImport::processaRetorno(const std::string& caminho, std::int64_t codigo_empresa) {
-    std::ifstream in(caminho, std::ios::binary);
-    if (!in) throw std::runtime_error("Não foi possível abrir o arquivo " + caminho + ".");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + caminho + ".");
-    return importBytes(caminho, bytes, codigo_empresa);
+    return importBytes(caminho, readReturnFile(caminho), codigo_empresa);
 }
 
 double RoadnetImport::importBytes(const std::string& nomeArquivo, const std::string& bytes,
@@ -29,8 +24,9 @@ double RoadnetImport::importBytes(const std::string& nomeArquivo, const std::str
 void RoadnetImport::readLines(std::string_view bytes) {
     LineCursor cursor(bytes);
     std::string_view raw;
-    // A file with no line would otherwise be reported as imported.
-    if (bytes.empty()) throw FirstLineRejected(kMsgEmptyFile);
+    // A file with no line (nothing, or only a byte-order mark) would
+    // otherwise be reported as imported.
+    if (LineCursor probe = cursor; !probe.next(raw)) throw FirstLineRejected(kMsgEmptyFile);
     double previousRoute = 0;
     bool haveManifest = false;
     Manifest manifest;

@@ -2,6 +2,11 @@
 
 namespace returns {
 
+LineCursor::LineCursor(std::string_view bytes) : rest_(bytes) {
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (rest_.starts_with(kUtf8ByteOrderMark)) rest_.remove_prefix(kUtf8ByteOrderMark.size());
+}
+
 bool LineCursor::next(std::string_view& line) {
     if (rest_.empty()) return false;
     std::size_t lf = rest_.find('\n');

@@ -4,6 +4,7 @@
 #include "database/query.h"
 #include "database/savepoint.h"
 #include "database/shared_routines.h"
+#include "returns/file_errors.h"
 #include "returns/return_import.h"
 #include "returns/return_sql.h"
 
@@ -91,12 +92,17 @@ void lancarDespesaPedagio(db::Session& session, ReturnImport& import, const Toll
                         {"QUANTIDADE_ENTREGA", numberValue(e.quantidadeEntrega)},
                         {"SEQUENCIAL_ROMANEIO", romaneio}});
     } else {
+        // The trip control needs the vehicle's owner; a route whose plate no
+        // active vehicle has cannot post its toll, and the import fails.
+        if (e.codigoVeiculo == 0)
+            throw std::runtime_error("Veículo não cadastrado (placa " + escapeControls(e.placa) +
+                                     "): o pedágio da rota não pode ser lançado sem o proprietário do veículo.");
         db::Value owner = db::BuscaCampo(session, "NORVA_FRO.EQUIPAMENTO", "CODIGO_PROPRIETARIO", "CODIGO_EQUIPAMENTO",
                                          integer(e.codigoVeiculo));
         auto ownerCode = owner.isNull() ? std::nullopt : owner.tryDouble();
         if (!ownerCode)
             throw std::runtime_error("\"" + owner.asString() + "\" não é um número válido (proprietário do veículo " +
-                                     e.placa + ").");
+                                     escapeControls(e.placa) + ").");
         try {
             db::executeSql(session, insertControle(session),
                            {{"CODIGO_EQUIPAMENTO", integer(e.codigoVeiculo)},

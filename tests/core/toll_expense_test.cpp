@@ -149,7 +149,14 @@ TEST_F(TollExpenseTest, ExistingTripControlIsUpdatedNotDuplicated) {
 }
 
 TEST_F(TollExpenseTest, VehicleWithoutOwnerEndsTheImportAsAFailure) {
-    for (const char* plate : {"NOP5555", "OLD1111"}) { // no owner; no active vehicle at all
+    struct Case { const char* plate; const char* reason; };
+    const Case cases[] = {
+        {"NOP5555", "\"\" não é um número válido (proprietário do veículo NOP5555)."}, // no owner
+        // no active vehicle at all: said as such, not as an empty owner
+        {"OLD1111", "Veículo não cadastrado (placa OLD1111): o pedágio da rota não pode ser lançado sem o "
+                    "proprietário do veículo."},
+    };
+    for (const auto& [plate, reason] : cases) {
         SCOPED_TRACE(plate);
         dialogs.shown.clear();
         const std::string before = snapshot();
@@ -161,9 +168,27 @@ TEST_F(TollExpenseTest, VehicleWithoutOwnerEndsTheImportAsAFailure) {
                   kImportFailed);
         ASSERT_FALSE(dialogs.texts(Kind::Error).empty());
         EXPECT_EQ(dialogs.texts(Kind::Error)[0].rfind(kMsgImportErrorPrefix, 0), 0u);
-        EXPECT_NE(dialogs.texts(Kind::Error)[0].find("proprietário"), std::string::npos);
+        EXPECT_EQ(dialogs.texts(Kind::Error)[0], std::string(kMsgImportErrorPrefix) + reason);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// A later header one byte short would have its toll read from the wrong
+// columns and posted as the route's expense: the import fails instead.
+TEST_F(TollExpenseTest, ALaterHeaderOfTheWrongLengthPostsNoToll) {
+    const std::string before = snapshot();
+    const std::string second = pathfindHeader("XYZ 9876", "3", "1234.567", "1234.50");
+    imp = std::make_unique<PathFindImport>(*s, dialogs, progress);
+    imp->idTipoDespesaPedagio = db::Value(3);
+    EXPECT_EQ(imp->importBytes("r.txt",
+                               crlf(kTollRoute, pathfindStop("ABC-1234", "1", "1000", "101"),
+                                    second.substr(0, 16) + second.substr(17), pathfindStop("XYZ 9876", "1", "1000", "102")),
+                               1, PathFindVariant::Standard),
+              kImportFailed);
+    EXPECT_EQ(dialogs.texts(Kind::Error),
+              std::vector<std::string>{std::string(kMsgImportErrorPrefix) +
+                                       "Cabeçalho com tamanho diferente de 90: 89 caracteres (linha 3)."});
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // into the fields the importers use or is refused with a clear reason.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "returns/file_errors.h"
 #include "returns/pathfind_file.h"
 #include "returns/roadnet_file.h"
@@ -24,6 +27,10 @@ TEST(ReturnFileText, LinesEndWithLineFeedOrCarriageReturnLineFeed) {
         {"\n", {""}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\rb\n", {"a\rb"}}, // a lone CR inside a line is data
+        // A UTF-8 byte-order mark is skipped at the start only.
+        {"\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"\xEF\xBB\xBF", {}},
+        {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
     };
     for (const auto& c : cases) {
         LineCursor cursor(c.bytes);
@@ -114,14 +121,130 @@ TEST(PathFindFile, MonitoringVariantStopsCarryTheServiceIdentifiers) {
     EXPECT_EQ(s.longitude, "-2.5");
 }
 
-TEST(PathFindFile, AHeaderHoldingPolyIsBothAndLaterHeadersAreNotMeasured) {
+TEST(PathFindFile, AHeaderHoldingPolyIsBoth) {
     std::string header = pathfindHeader("POLY123", "1", "10", "0");
-    auto lines = parsePathFindFile(crlf(pathfindHeader("ABC1234", "1", "10", "0"), header + "  extra"),
+    auto lines = parsePathFindFile(crlf(pathfindHeader("ABC1234", "1", "10", "0"), header),
                                    PathFindVariant::Standard);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].isHeader);
     EXPECT_TRUE(lines[1].isPolyline);
     EXPECT_FALSE(lines[1].isStop);
+}
+
+// A later header one byte short shifts its toll into other columns; every
+// header is measured, not only the first.
+TEST(PathFindFile, EveryHeaderLineMustBeNinetyCharacters) {
+    const std::string first = pathfindHeader("ABC1234", "1", "10", "0");
+    const std::string later = pathfindHeader("XYZ9876", "2", "80", "12.50");
+    struct Case { std::string secondHeader; const char* message; };
+    const Case cases[] = {
+        {later.substr(0, 10) + later.substr(11), "Cabeçalho com tamanho diferente de 90: 89 caracteres (linha 2)."},
+        {later + "  extra", "Cabeçalho com tamanho diferente de 90: 97 caracteres (linha 2)."},
+        {pathfindHeader("POLY123", "1", "10", "0") + "  extra",
+         "Cabeçalho com tamanho diferente de 90: 97 caracteres (linha 2)."},
+    };
+    for (const auto& c : cases) {
+        for (auto variant : {PathFindVariant::Standard, PathFindVariant::Monitoring}) {
+            try {
+                parsePathFindFile(crlf(first, c.secondHeader), variant);
+                ADD_FAILURE() << "accepted: " << c.secondHeader;
+            } catch (const ConversionError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        }
+    }
+    EXPECT_EQ(parsePathFindFile(crlf(first, later), PathFindVariant::Standard).at(1).header.toll, 12.5);
+}
+
+// Counts and order numbers are whole numbers that cannot be negative; a
+// distance cannot be negative. Anything else is refused, never rounded or
+// stored as it came.
+TEST(ReturnFileNumbers, CountsOrdersAndDistancesRefuseWhatTheyCannotHold) {
+    const std::string header = pathfindHeader("ABC1234", "1", "10", "0");
+    auto pathfind = [&](const std::string& line) { parsePathFindFile(crlf(header, line), PathFindVariant::Standard); };
+    auto monitoring = [&](const std::string& line) {
+        parsePathFindFile(crlf(header, line), PathFindVariant::Monitoring);
+    };
+    auto roadnet = [](const std::string& line) { parseRoadnetFile(line); };
+    struct Case {
+        std::function<void(const std::string&)> parse;
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {pathfind, pathfindHeader("XYZ9876", "1", "-10", "0"),
+         "\"-10\" não é um número válido: valor negativo (distância da rota, linha 2)."},
+        {pathfind, pathfindHeader("XYZ9876", "-2", "10", "0"),
+         "\"-2\" não é um número válido: valor negativo (quantidade de entregas, linha 2)."},
+        {pathfind, pathfindHeader("XYZ9876", "2.5", "10", "0").substr(0, 90),
+         "\"2.\" não é um número inteiro válido (quantidade de entregas, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "-1", "55", "12"),
+         "\"-1\" não é um número válido: valor negativo (ordem de carregamento, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "1", "55", "100002e0"),
+         "\"100002e0\" não é um número inteiro válido (número do pedido, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "1", "55", "101.5"),
+         "\"101.5\" não é um número inteiro válido (número do pedido, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "1", "55", "-101"),
+         "\"-101\" não é um número válido: valor negativo (número do pedido, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "1", "55", "+101"),
+         "\"+101\" não é um número inteiro válido (número do pedido, linha 2)."},
+        {monitoring, pathfindMonitoringStop("MC1", "R1", "ABC1234", "-3", "55", "12", "P"),
+         "\"-3\" não é um número válido: valor negativo (ordem de carregamento, linha 2)."},
+        {monitoring, pathfindMonitoringStop("MC1", "R1", "ABC1234", "1", "55", "1e5", "P"),
+         "\"1e5\" não é um número inteiro válido (número do pedido, linha 2)."},
+        {roadnet, roadnetLine("ABC1234", "-12,5", "1", "2024-05-10", "101", "7"),
+         "\"-12.5\" não é um número válido: valor negativo (distância da rota, linha 1)."},
+        {roadnet, roadnetLine("ABC1234", "12,5", "-3", "2024-05-10", "101", "7"),
+         "\"-3\" não é um número válido: valor negativo (sequência da parada, linha 1)."},
+        {roadnet, roadnetLine("ABC1234", "12,5", "3.0", "2024-05-10", "101", "7"),
+         "\"3.0\" não é um número inteiro válido (sequência da parada, linha 1)."},
+        {roadnet, roadnetLine("ABC1234", "12,5", "3", "2024-05-10", "100002e0", "7"),
+         "\"100002e0\" não é um número inteiro válido (número do pedido, linha 1)."},
+        // Beyond what the readers carry exactly it would become another order.
+        {roadnet, roadnetLine("ABC1234", "12,5", "3", "2024-05-10", "9007199254740993", "7"),
+         "\"9007199254740993\" não é um número inteiro válido (número do pedido, linha 1)."},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.parse(c.line);
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const ConversionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // What a planner writes still reads: zero, leading zeros, the largest exact order number.
+    auto stops = parseRoadnetFile(roadnetLine("ABC1234", "0", "0", "2024-05-10", "9007199254740991", "7") + "\n" +
+                                  roadnetLine("ABC1234", "0.0", "007", "2024-05-10", "000101", "7"));
+    EXPECT_DOUBLE_EQ(stops[0].order, 9007199254740991.0);
+    EXPECT_DOUBLE_EQ(stops[1].sequence, 7);
+    EXPECT_DOUBLE_EQ(stops[1].order, 101);
+    auto lines = parsePathFindFile(crlf(pathfindHeader("ABC1234", "0", "0", "0"), pathfindStop("ABC1234", "0", "55", "0101")),
+                                   PathFindVariant::Standard);
+    EXPECT_DOUBLE_EQ(lines[1].stop.order, 101);
+}
+
+// A control byte inside a field (a NUL most of all) is shown escaped: the
+// message is never cut at it and never reaches the terminal raw.
+TEST(ReturnFileNumbers, ControlBytesInAFieldAreShownEscaped) {
+    const std::string header = pathfindHeader("ABC1234", "1", "10", "0");
+    using namespace std::string_literals;
+    struct Case { std::function<void()> parse; const char* message; };
+    const Case cases[] = {
+        {[&] { parsePathFindFile(crlf(header, pathfindStop("ABC1234", "1", "55", "12\0"s "34")), PathFindVariant::Standard); },
+         "\"12\\x0034\" não é um número válido (número do pedido, linha 2)."},
+        {[] { parseRoadnetFile(roadnetLine("ABC1234", "5", "1", "2024-05\0"s "-10", "101", "7")); },
+         "\"05\\x00\" não é um número inteiro válido (mês da data da rota, linha 1)."},
+        {[] { parseRoadnetFile(roadnetLine("ABC1234", "5", "1", "2024-05-10", "1\x1b[2J", "7")); },
+         "\"1\\x1B[2J\" não é um número válido (número do pedido, linha 1)."},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.parse();
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const ConversionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(PathFindFile, BadStopsAreConversionErrorsNamingTheLine) {

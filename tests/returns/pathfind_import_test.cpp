@@ -210,6 +210,14 @@ TEST_F(PathFindImportTest, BadFilesFailWithTheirMessageAndWriteNothing) {
          std::string(kMsgImportErrorPrefix) + "\"\" não é um número válido (número do pedido, linha 3)."},
         {crlf(header, pathfindStop("ABC-1234", "1", "1000", "1O1")), Kind::Error,
          std::string(kMsgImportErrorPrefix) + "\"1O1\" não é um número válido (número do pedido, linha 2)."},
+        {crlf(header, pathfindStop("ABC-1234", "1", "1000", "100002e0")), Kind::Error,
+         std::string(kMsgImportErrorPrefix) + "\"100002e0\" não é um número inteiro válido (número do pedido, linha 2)."},
+        {crlf(header, pathfindStop("ABC-1234", "-1", "1000", "101")), Kind::Error,
+         std::string(kMsgImportErrorPrefix) +
+             "\"-1\" não é um número válido: valor negativo (ordem de carregamento, linha 2)."},
+        {crlf(header, pathfindStop("ABC-1234", "1", "1000", "101"), kHeaderB.substr(0, 16) + kHeaderB.substr(17),
+              pathfindStop("XYZ 9876", "1", "1000", "103")),
+         Kind::Error, std::string(kMsgImportErrorPrefix) + "Cabeçalho com tamanho diferente de 90: 89 caracteres (linha 3)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -221,6 +229,16 @@ TEST_F(PathFindImportTest, BadFilesFailWithTheirMessageAndWriteNothing) {
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// A file saved by an editor as UTF-8 starts with a byte-order mark; the
+// first header is read as if it were not there (and the file is stored as it came).
+TEST_F(PathFindImportTest, AByteOrderMarkBeforeTheFirstHeaderIsSkipped) {
+    const std::string file = "\xEF\xBB\xBF" + crlf(kHeaderA, pathfindStop("ABC-1234", "1", "1000", "101"));
+    ASSERT_GT(import(file), 0) << (dialogs.shown.empty() ? "" : dialogs.shown.back().text);
+    EXPECT_TRUE(gridOf(*imp).empty());
+    EXPECT_EQ(scalar("SELECT CODIGO_VEICULO FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 9000"), 10);
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM NORVA_VEN.RETORNO_ROTEIRIZADOR").at(0, 0).asBlob().bytes, file);
 }
 
 TEST_F(PathFindImportTest, UnreadableFileFailsWithTheReason) {

@@ -115,11 +115,23 @@ TEST_F(RoadnetImportTest, LinesThatDoNotConvertFailTheImport) {
 }
 
 TEST_F(RoadnetImportTest, AnEmptyFileIsNotReportedAsImported) {
-    const std::string before = snapshot();
-    EXPECT_EQ(import(""), kImportFailed);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, kMsgEmptyFile);
-    EXPECT_EQ(snapshot(), before);
+    for (const char* empty : {"", "\xEF\xBB\xBF"}) { // nothing; only a byte-order mark
+        dialogs.shown.clear();
+        const std::string before = snapshot();
+        EXPECT_EQ(import(empty), kImportFailed);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, kMsgEmptyFile);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// An editor that saved the file as UTF-8 put a byte-order mark before the
+// first plate; the plate is still found.
+TEST_F(RoadnetImportTest, AByteOrderMarkBeforeTheFirstPlateIsSkipped) {
+    const std::string file = "\xEF\xBB\xBF" + crlf(roadnetLine("ABC-1234", "5", "1", "2024-05-10", "101", "3"));
+    ASSERT_GT(import(file), 0) << (dialogs.shown.empty() ? "" : dialogs.shown.back().text);
+    EXPECT_EQ(scalar("SELECT CODIGO_VEICULO FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 9000"), 10);
+    EXPECT_EQ(text("SELECT PLACA FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), "ABC-1234");
 }
 
 TEST_F(RoadnetImportTest, AFileThatCannotBeReadRaisesBeforeAnythingStarts) {
