@@ -27,7 +27,7 @@ double number(std::string_view line, std::size_t position, std::size_t length, s
     return toDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
 }
 
-double distance(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
+double nonNegative(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
                 std::size_t lineNumber) {
     return toNonNegativeDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
 }
@@ -54,10 +54,11 @@ PathFindLine parsePathFindLine(std::string_view line, std::size_t n, PathFindVar
         // Every header, not only the first: one byte short and the toll
         // would be read from the wrong columns and posted as an expense.
         if (line.size() != kPathFindHeaderLength)
-            throw ConversionError("Cabeçalho com tamanho diferente de 90: " + std::to_string(line.size()) +
-                                  " caracteres (linha " + std::to_string(n) + ").");
+            throw ConversionError("Cabeçalho com tamanho diferente de " + std::to_string(kPathFindHeaderLength) +
+                                  ": " + std::to_string(line.size()) + " caracteres (linha " + std::to_string(n) +
+                                  ").");
         out.header.plate = text(line, 8, 8);
-        out.header.distance = distance(line, 76, 8, "distância da rota", n);
+        out.header.distance = nonNegative(line, 76, 8, "distância da rota", n);
         out.header.toll = number(line, 84, 7, "valor do pedágio", n);
         out.header.deliveries = whole(line, 25, 2, "quantidade de entregas", n);
     }
