@@ -103,7 +103,8 @@ void scheduleClose(int ms) {
             if (w->isVisible()) w->close();
     };
     // Repeats, so a message box opened after the console is closed as well.
-    auto* timer = new QTimer();
+    // Owned by the application object, so it goes when that does.
+    auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, closeAll);
     timer->start(ms);
 }
