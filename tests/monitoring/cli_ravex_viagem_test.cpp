@@ -13,6 +13,7 @@
 #include "database/session.h"
 #include "provider_simulator.h"
 #include "support/cli_run.h"
+#include "support/loopback_server.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +150,62 @@ TEST_F(RavexViagemCli, EnviaResumesAfterARefusalThenCancelaClearsEverything) {
     EXPECT_EQ(r.out.find("top-secret"), std::string::npos);
     EXPECT_EQ(r.out.find("sim-ravex"), std::string::npos);
     EXPECT_NE(r.out.find("Cancelamento Viagem Faturada Concluído INCLUSÃO"), std::string::npos);
+}
+
+// Against a scripted service: the bodies travel as sent, with the bearer
+// token and the JSON content type; a refused invoice fails the action after
+// the trip and its deliveries were kept.
+TEST_F(RavexViagemCli, ARefusedInvoiceFailsTheActionAndKeepsWhatWasSent) {
+    testsupport::LoopbackServer ravex;
+    ravex.setHandler([](const testsupport::RecordedRequest& r) -> testsupport::LoopbackAnswer {
+        if (r.path == "/rx/token") return {200, R"({"access_token":"tok-loop","token_type":"bearer"})"};
+        if (r.header("Authorization") != "Bearer tok-loop") return {401, R"({"success":false})"};
+        if (r.method == "GET") return {404, R"({"success":false,"message":"não encontrado"})"};
+        if (r.path == "/rx/v1/viagens-faturadas") return {200, R"({"success":true,"data":"T-1"})"};
+        // A delivery takes its id from the reference point it is sent for.
+        if (r.path == "/rx/v1/viagens/T-1/entregas") {
+            const auto ponto = r.body.find("\"pontoReferenciaId\":\"");
+            const std::string id = r.body.substr(ponto + 21, r.body.find('"', ponto + 21) - ponto - 21);
+            return {200, R"({"success":true,"data":"E-)" + id + "\"}"};
+        }
+        return {409, R"({"success":false,"message":"nota duplicada"})"};
+    });
+    {
+        auto s = sessao();
+        s->executeScript("UPDATE NORVA_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 'PR-11' WHERE CODIGO_CLIENTE = 11");
+        db::executeSql(*s, "UPDATE NORVA_MAT.INTEGRACAO_API SET URL = :URL", {{"URL", ravex.url("/rx")}});
+    }
+    auto r = testsupport::runCli(cli, "monitoramento --empresa 4 --romaneio 700 --acao envia --banco " + dir.string(),
+                                 dir, "ERP_SERVER_CLOCK=2026-12-15T10:00:00 ");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("[preto] Nota Fiscal Documento: 9001 Série: 1\n"
+                         "[vermelho] {\"success\":false,\"message\":\"nota duplicada\"}\n"
+                         "[preto] Operation aborted\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(comId(), "1 2 0 0");
+
+    std::vector<std::string> enviados;
+    for (const auto& q : ravex.requests()) {
+        if (q.method != "POST" || q.path == "/rx/token") continue;
+        EXPECT_EQ(q.header("Content-Type"), "application/json") << q.path;
+        enviados.push_back(q.path + " " + q.body);
+    }
+    ASSERT_EQ(enviados.size(), 4u);
+    EXPECT_EQ(enviados[0],
+              "/rx/v1/viagens-faturadas "
+              R"({"identificador":"700","estimativaInicio":"2026-12-15T10:00:00.000Z",)"
+              R"("estimativaFim":"2026-12-16T10:00:00.000Z","temperaturaMinima":"0","temperaturaMaxima":"0",)"
+              R"("produto":"","observacoes":"","tipo":"DIS","pesoBrutoTotal":"30.5","pesoLiquidoTotal":"29",)"
+              R"("valor":"300","numeroOrdemCarregamento":"","kmEstimado":"","quantidadeCaixas":"5",)"
+              R"("possuiOrdemEspecial":false,"divisaoEmpresarial":"0","computarIndicador":true,"origemId":"0",)"
+              R"("destinoId":"0","tabelaFreteId":"0","motoristaId":"0","embarcadorId":"88","unidadeId":"517",)"
+              R"("cooperativaId":"","transportadoraId":"","veiculoId":"","viagemPlanejadaId":"0","projetoId":"0"})");
+    EXPECT_EQ(enviados[1].rfind("/rx/v1/viagens/T-1/entregas {\"sequencia\":\"1\",", 0), 0u) << enviados[1];
+    EXPECT_NE(enviados[1].find("\"pontoReferenciaId\":\"PR-11\""), std::string::npos) << enviados[1];
+    EXPECT_EQ(enviados[3].rfind("/rx/v1/viagens/T-1/entregas/E-PR-10/notas {\"sequencia\":\"1\",\"numero\":\"9001\"", 0),
+              0u)
+        << enviados[3];
 }
 
 } // namespace
