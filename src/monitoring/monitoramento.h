@@ -130,6 +130,19 @@ public:
     // The InserirViagem body for the current manifest and clock.
     std::string documentoViagemTrafegus();
 
+    // Ravex invoiced trip: the trip, its deliveries, invoices and invoice
+    // items, each sent once (its id kept) and skipped afterwards.
+    bool localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool cancelarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool localizarEntrega(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarEntrega(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarItensNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso);
+    // Re-read "MonitoramentoRavex": Q_ViagemFaturada, Q_Entregas and
+    // Q_NotasFiscais of the manifest, each on its first row.
+    void reabrirMonitoramentoRavex();
+
     // Manifest number as the log rows' key.
     std::string chaveRomaneio() const;
     std::int64_t romaneio() const { return static_cast<std::int64_t>(estado.vSequencialRomaneio); }
@@ -175,6 +188,15 @@ private:
     };
     void gravarRotaRavex(std::int64_t idRetorno);
     RotaRavex rotaRavex_;
+
+    // The Ravex invoiced trip's lists as last read, with the current row of
+    // each (the delivery and invoice loops move them).
+    db::DataSet qViagemFaturada_, qEntregas_, qNotasFiscais_, qItensNotasFiscais_;
+    void abrirViagemFaturada();
+    void enviarEntregasRavex(std::int64_t api);
+    void enviarNotasFiscaisRavex(std::int64_t api);
+    // The invoice's items that have no id yet; false when one failed.
+    bool enviarItensPendentesNota(std::int64_t api);
 
     Servicos s_;
     settings::CompanySettings parametros_;

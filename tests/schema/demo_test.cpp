@@ -163,6 +163,24 @@ TEST_F(DemoTest, TrafegusManifestsHaveCarriersAndSomeHelpersAndCtes) {
               0);
 }
 
+TEST_F(DemoTest, RavexInvoicedManifestsHaveInvoiceItemsAndReferencePoints) {
+    const std::string ravex = "FROM NORVA_NFE.NOTA_FISCAL NF JOIN NORVA_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = "
+                              "NF.CODIGO_EMPRESA AND PAR.LAYOUT_INTEGRACAO = 'X'";
+    EXPECT_GT(count(ravex), 0);
+    EXPECT_EQ(count(ravex + " WHERE NOT EXISTS (SELECT 1 FROM NORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = "
+                            "NF.ID_NOTA_FISCAL)"),
+              0);
+    EXPECT_EQ(count("FROM NORVA_NFE.ITEM_NOTA I JOIN NORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL"
+                    " JOIN NORVA_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = NF.CODIGO_EMPRESA"
+                    " WHERE PAR.LAYOUT_INTEGRACAO <> 'X'"),
+              0);
+    // Every delivery of those manifests goes to a customer Ravex knows.
+    EXPECT_EQ(count(ravex + " JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NF.SEQUENCIAL_PEDIDO"
+                            " JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA,"
+                            " P.CODIGO_CLIENTE) WHERE C.ID_INTEGRACAO_RAVEX IS NULL"),
+              0);
+}
+
 TEST_F(DemoTest, SequencesContinueAfterTheDemoKeys) {
     struct Seq {
         const char* sequence;

@@ -10,23 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "ravex_viagens.h"
+#include "respostas.h"
+
 namespace simulador {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void json(httplib::Response& res, int status, const Json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
-
-bool bearer(const httplib::Request& req) { return req.get_header_value("Authorization").rfind("Bearer ", 0) == 0; }
-bool basic(const httplib::Request& req) { return req.get_header_value("Authorization").rfind("Basic ", 0) == 0; }
-
-Json parsed(const std::string& body) {
-    Json j = Json::parse(body, nullptr, false);
-    return j.is_discarded() ? Json() : j;
-}
 
 } // namespace
 
@@ -67,6 +57,8 @@ struct Simulador::Impl {
         }
         return {{"success", true}, {"data", data}};
     }
+
+    ViagensRavex viagensRavex{[this] { return novoId(); }};
 
     // Trafegus registrations: "kind/key" -> id.
     std::mutex trafegusMutex;
@@ -170,6 +162,7 @@ struct Simulador::Impl {
                 return json(res, 400, {{"success", false}, {"message", "pDataInicial e pDataFinal"}});
             json(res, 200, respostaRotas());
         });
+        viagensRavex.registrar(s);
         auto ravex = [this](const httplib::Request& req, httplib::Response& res) {
             if (!bearer(req)) return json(res, 401, {{"success", false}, {"message", "unauthorized"}});
             json(res, 200, {{"success", true}, {"data", novoId()}});

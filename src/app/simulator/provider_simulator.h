@@ -7,8 +7,9 @@
 //   /trafegus/ws/…  basic authentication; vehicle, driver, helper, carrier
 //                   lookups and creations, trip insert and status changes
 //   /ravex/api/…    password grant; the router's planned routes and their
-//                   orders (each route handed out once); every other call
-//                   answers success with a new id
+//                   orders (each route handed out once); invoiced trips with
+//                   their deliveries, invoices and items (ravex_viagens.h);
+//                   every other call answers success with a new id
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -64,6 +64,7 @@ Summary generate(Session& session, int orders, unsigned seed) {
         loadIntegrationSettings(c);
         loadOrders(c, orders);
         loadTrafegusTrips(c);
+        loadRavexTrips(c);
         t.commit();
     }
     // The keys the demo assigned come before the sequences exist, so every

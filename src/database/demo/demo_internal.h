@@ -81,6 +81,7 @@ void loadFleet(Context& c);
 void loadIntegrationSettings(Context& c);
 void loadOrders(Context& c, int orders);
 void loadTrafegusTrips(Context& c);
+void loadRavexTrips(Context& c);
 
 // Keeps a sequence ahead of the keys the demo assigned itself.
 void startSequence(Context& c, const std::string& name, std::int64_t next);
