@@ -33,7 +33,12 @@ void guardWrite(const Session& session, sqlite3_stmt* stmt) {
 } // namespace
 
 Query::Query(Session& session, std::string_view sql) : session_(session), sql_(sql) {
-    sqlite3* db = embedded::Engine::of(session_).handle();
+    const embedded::Engine& engine = embedded::Engine::of(session_);
+    if (const auto& pool = engine.statements()) {
+        pool_ = pool;
+        if ((stmt_ = pool->take(sql_))) return;
+    }
+    sqlite3* db = engine.handle();
     int rc = sqlite3_prepare_v2(db, sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         Error error = sqlite::lastError(db);
@@ -45,7 +50,10 @@ Query::Query(Session& session, std::string_view sql) : session_(session), sql_(s
 
 Query::Query(Connection& connection, std::string_view sql) : Query(connection.session(), sql) {}
 
-Query::~Query() { sqlite3_finalize(stmt_); }
+Query::~Query() {
+    if (auto pool = pool_.lock()) pool->giveBack(sql_, stmt_);
+    else sqlite3_finalize(stmt_);
+}
 
 bool Query::hasParam(std::string_view name) const {
     int n = sqlite3_bind_parameter_count(stmt_);

@@ -13,6 +13,9 @@
 struct sqlite3_stmt;
 
 namespace db {
+namespace embedded {
+class StatementPool;
+}
 
 class Session;
 class Connection;
@@ -50,6 +53,8 @@ private:
     Session& session_;
     std::string sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    // Where the statement goes back for the next Query of the same text.
+    std::weak_ptr<embedded::StatementPool> pool_;
     std::vector<std::string> names_;
     bool done_ = false;
 };
