@@ -21,6 +21,13 @@ sqlite3_stmt* StatementPool::take(const std::string& sql) {
     if (it == free_.end()) return nullptr;
     sqlite3_stmt* stmt = it->second;
     free_.erase(it);
+    // A schema change on this connection since the statement was kept (a
+    // table altered or dropped) leaves its column list stale until it runs
+    // again; a reader that asks for its columns first must see the new ones.
+    if (sqlite3_expired(stmt)) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
     return stmt;
 }
 

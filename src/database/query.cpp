@@ -98,10 +98,14 @@ std::int64_t Query::execute() {
 DataSet Query::open() {
     if (done_ || sqlite3_stmt_busy(stmt_)) reset();
     guardWrite(session_, stmt_);
+    // The columns are read after the first step: a kept statement that
+    // another connection's schema change made the engine prepare again
+    // has its new columns only then.
+    int rc = sqlite3_step(stmt_);
+    names_.clear();
     DataSet ds(columnNames());
     const int n = static_cast<int>(names_.size());
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt_)) {
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(sqlite::readColumn(stmt_, i));

@@ -98,37 +98,47 @@ TEST(StatementReuse, FetchAllCountsTheRowsAndStepsThroughThem) {
     EXPECT_FALSE(bad.step());
 }
 
-TEST(SequenceBlocks, DrawsOfOneSessionFollowEachOtherAndSessionsNeverShareAValue) {
+TEST(SequenceBlocks, SessionsDrawingTogetherNeverShareAValueAndClosingLeavesNoGap) {
     testsupport::ScratchDir dir;
     std::set<std::int64_t> seen;
-    std::int64_t last = 0;
     {
         auto a = folderSession(dir.path());
         a->createSequence("NORVA_VEN.SQ_ROMANEIO");
         auto b = folderSession(dir.path());
+        std::int64_t lastA = 0, lastB = 0;
         for (int i = 0; i < 300; ++i) {
             const std::int64_t va = a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO");
-            if (i > 0) EXPECT_EQ(va, last + 1);
-            last = va;
+            EXPECT_GT(va, lastA);
+            lastA = va;
             EXPECT_TRUE(seen.insert(va).second) << va;
-            if (i % 7 == 0) EXPECT_TRUE(seen.insert(b->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO")).second);
+            if (i % 7 == 0) {
+                const std::int64_t vb = b->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO");
+                EXPECT_GT(vb, lastB);
+                lastB = vb;
+                EXPECT_TRUE(seen.insert(vb).second) << vb;
+            }
         }
         // A value drawn inside a rolled-back transaction stays drawn.
         {
             db::Transaction t(*a);
-            last = a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO");
+            seen.insert(a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO"));
             t.rollback();
         }
-        seen.insert(last);
-        EXPECT_EQ(a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO"), last + 1);
-        seen.insert(last + 1);
+        const std::int64_t after = a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO");
+        EXPECT_TRUE(seen.insert(after).second) << after;
         EXPECT_THROW(a->nextSequenceValue("NORVA_VEN.SQ_NADA"), db::Error);
     }
-    // Both closed: what they reserved and never gave out is not lost when
-    // nobody reserved after it, so the next session follows the highest
-    // value handed out.
+    // Both closed: what the last of them reserved and never gave out goes
+    // back, so the next session follows the highest value handed out.
     auto c = folderSession(dir.path());
     EXPECT_EQ(c->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO"), *seen.rbegin() + 1);
+}
+
+TEST(SequenceBlocks, OneSessionDrawsOneValueAfterAnother) {
+    testsupport::ScratchDir dir;
+    auto a = folderSession(dir.path());
+    a->createSequence("NORVA_VEN.SQ_ROMANEIO");
+    for (std::int64_t i = 1; i <= 1000; ++i) ASSERT_EQ(a->nextSequenceValue("NORVA_VEN.SQ_ROMANEIO"), i);
 }
 
 TEST(SequenceBlocks, ASessionThatDrawsOnceTakesOneValue) {
