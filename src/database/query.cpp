@@ -123,10 +123,11 @@ DataSet Query::open() {
 std::size_t Query::fetchAll() {
     if (done_ || sqlite3_stmt_busy(stmt_)) reset();
     guardWrite(session_, stmt_);
-    const int n = sqlite3_column_count(stmt_);
     rows_.clear();
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        // Counted on the row, as open() does after its first step.
+        const int n = sqlite3_data_count(stmt_);
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(sqlite::readColumn(stmt_, i));

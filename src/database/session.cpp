@@ -193,8 +193,9 @@ std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
     // session can give the values back. The block grows with use (1, 2, 4…
     // up to kMaxSequenceBlock), so a session that draws once takes one value
     // and a flow that draws thousands opens a few dozen transactions.
-    const std::int64_t block =
-        reserved == engine_->reserved_.end() ? 1 : std::min(kMaxSequenceBlock, std::max<std::int64_t>(1, 2 * reserved->second.block));
+    const std::int64_t block = reserved == engine_->reserved_.end()
+                                   ? 1
+                                   : std::min(kMaxSequenceBlock, std::max<std::int64_t>(1, 2 * reserved->second.block));
     exec(seq, "BEGIN IMMEDIATE");
     try {
         sqlite3_stmt* st = nullptr;
