@@ -9,10 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "bench_banco.h"
+#include "paired.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/demo/demo.h"
@@ -149,11 +152,80 @@ void BM_EscritaArquivo(benchmark::State& state) {
     std::filesystem::remove_all(pasta);
 }
 
+// "&Gerar" for PathFind against the same work by the bare engine
+// (bench/sql/dispatch.sql): key list 1 filled with the ticked orders, the
+// four file statements stepped with every column read and their rows
+// written out, one integration record per order (update-or-insert with its
+// sequence draw) and one run of the pending list's statement, as the
+// refresh after the records.
+void BM_GerarPareado(benchmark::State& state) {
+    Cenario c(1);
+    const bench::BareSql sql("dispatch.sql");
+    const bench::BareSql lista("pending_list.sql");
+    std::optional<db::Transaction> t;
+    std::vector<long long> ticked;
+    auto bare = [&] {
+        db::Session& s = *c.session;
+        db::executeSql(s, sql["limpa_chave"]);
+        {
+            db::Query ins(s, sql["insere_chave"]);
+            for (long long n : ticked) ins.bind("NUMERO", n).execute();
+        }
+        std::filesystem::create_directories(c.pasta);
+        std::ofstream out(c.pasta / "bare.txt", std::ios::binary);
+        for (const char* name : {"clientes", "produtos", "pedidos", "itens"}) {
+            db::Query q(s, sql[name]);
+            q.bind("CODIGO_EMPRESA", 1);
+            const int n = static_cast<int>(q.columnNames().size());
+            while (q.step()) {
+                std::string line;
+                for (int i = 0; i < n; ++i) line += q.column(i).asString() + ';';
+                out << line << "\r\n";
+            }
+        }
+        out.close();
+        {
+            db::Query rec(s, sql["registra"]);
+            const std::string arquivo = (c.pasta / "bare.txt").string();
+            for (long long n : ticked) rec.bind("SEQUENCIAL_PEDIDO", n).bind("NOME_ARQUIVO", arquivo).execute();
+        }
+        db::Query q(s, lista["lista"]);
+        q.bind("CODIGO_EMPRESA", 1).bind("FILTRO", "E");
+        q.bind("DATA_INICIAL", c.console->dataInicial).bind("DATA_FINAL", c.console->dataFinal);
+        const int n = static_cast<int>(q.columnNames().size());
+        while (q.step())
+            for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.column(i));
+    };
+    bench::runPaired(state, {"dispatch PathFind (5 000 orders)", 2.0, 5,
+                             [&] {
+                                 if (dispatch::B_GerarClick(wiring::contextoGerar(*c.console)) !=
+                                     dispatch::ResultadoGerar::Concluido)
+                                     throw std::runtime_error("dispatch did not complete");
+                             },
+                             bare,
+                             [&] {
+                                 c.limparArquivos();
+                                 t.emplace(*c.session); // each run's records are undone afterwards
+                                 c.marcar();
+                                 ticked.clear();
+                                 const auto& d = c.console->pedidos.data;
+                                 for (std::size_t r = 0; r < d.size(); ++r)
+                                     if (c.console->pedidos.ticked(r))
+                                         ticked.push_back(d.at(r, "SEQUENCIAL_PEDIDO").asInt());
+                             },
+                             [&] {
+                                 t->rollback();
+                                 t.reset();
+                             }});
+    c.limparArquivos();
+}
+
 BENCHMARK(BM_GerarPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GerarRoadnet)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConsultasPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EscritoresPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EscritaArquivo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GerarPareado)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "paired.h"
 #include "console/console.h"
 #include "database/query.h"
 #include "database/schema/schema.h"
@@ -81,6 +82,41 @@ void BM_BatchAllCached(benchmark::State& state) {
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatchAllCached)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The batch check of 1 000 orders with every answer cached against the same
+// rows read and written by the bare engine (bench/sql/registry_batch.sql).
+void BM_BatchPareado(benchmark::State& state) {
+    const int orders = 1000;
+    Setup s(orders);
+    s.fillCache();
+    const bench::BareSql sql("registry_batch.sql");
+    db::Session& db = *s.session;
+    auto bare = [&] {
+        db::Query relay(db, sql["relay"]), cache(db, sql["cache"]), ocorrencia(db, sql["ocorrencia"]),
+            situacao(db, sql["situacao"]);
+        const db::DateTime desde = db.now().addDays(-1);
+        for (std::size_t r = 0; r < s.pedidos.data.size(); ++r) {
+            relay.reset();
+            if (!relay.step()) throw std::runtime_error("no relay settings");
+            cache.bind("PCNPJ", s.pedidos.data.at(r, "CGC")).bind("PUF", "SP").bind("DESDE", desde);
+            if (!cache.step()) throw std::runtime_error("an answer missing from the cache");
+            const db::Value xml = cache.column(0);
+            ocorrencia.bind("CODIGO_CLIENTE", s.pedidos.data.at(r, "CODIGO_CLIENTE"))
+                .bind("NOME_ARQUIVO", "bare.xml")
+                .bind("ARQUIVO", xml)
+                .execute();
+            situacao.bind("PEDIDO", s.pedidos.data.at(r, "SEQUENCIAL_PEDIDO")).execute();
+        }
+    };
+    bench::runPaired(state, {"registry batch (1 000 cached)", 2.0, 15,
+                             [&] {
+                                 auto summary = s.run();
+                                 if (summary.cachedAnswers != orders || s.relay.requestCount() != 0)
+                                     throw std::runtime_error("an answer did not come from the cache");
+                             },
+                             bare});
+}
+BENCHMARK(BM_BatchPareado)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_BatchFreshAnswers(benchmark::State& state) {
     const int orders = static_cast<int>(state.range(0));

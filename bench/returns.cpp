@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "bench_banco.h"
+#include "paired.h"
 #include "../tests/support/returns_files.h"
 #include "database/demo/demo.h"
 #include "database/query.h"
 #include "database/session.h"
+#include "database/transaction.h"
 #include "returns/pathfind_import.h"
 #include "returns/return_flow.h"
 #include "returns/roadnet_import.h"
@@ -174,9 +176,83 @@ void BM_RoadnetImport(benchmark::State& state) {
     runImport<returns::RoadnetImport>(state, c, file, 1);
 }
 
+// The PathFind import of 5 000 stops against the same rows written by the
+// bare engine (bench/sql/import.sql) in one transaction; both undone after
+// every run, outside the timing.
+void BM_PathFindImportPareado(benchmark::State& state) {
+    static const Company c = companyOfLayout(3);
+    static const std::string file = pathfindFile(c, false);
+    db::Session& s = demoDatabase();
+    const bench::BareSql sql("import.sql");
+    ui::ScriptedDialogs dialogs;
+    ui::NullProgress progress;
+    double last = 0;
+    const db::Value empresa(static_cast<long long>(c.code));
+    auto ours = [&] {
+        returns::PathFindImport reader(s, dialogs, progress);
+        reader.fretePadrao = db::Value(c.params.fretePadrao);
+        reader.idTipoDespesaPedagio = c.params.idTipoDespesaPedagio
+                                          ? db::Value(static_cast<long long>(*c.params.idTipoDespesaPedagio))
+                                          : db::Value();
+        last = reader.importBytes("rotas.txt", file, c.code, returns::PathFindVariant::Standard);
+        if (last <= 0) throw std::runtime_error("the import did not complete");
+    };
+    auto bare = [&] {
+        db::Transaction t(s);
+        const long long id = s.nextSequenceValue("NORVA_VEN.SQ_RETORNO_ROTEIRIZADOR");
+        const db::Value ret(id);
+        db::executeSql(s, "DELETE FROM temp.CLAUSULA_IN WHERE CHAVE IN (1, 2, 3)");
+        db::Query retorno(s, sql["retorno"]), veiculo(s, sql["veiculo"]), romaneio(s, sql["romaneio"]),
+            chave(s, sql["chave"]), despesa(s, sql["despesa"]), item(s, sql["item_despesa"]),
+            checa(s, sql["checa_pedido"]), vinculo(s, sql["vinculo"]), pedido(s, sql["pedido"]);
+        retorno.bind("ID", ret).bind("CODIGO_EMPRESA", empresa).execute();
+        std::size_t n = 0;
+        for (int r = 0; r < kRoutes; ++r) {
+            const std::string& plate = c.plates[static_cast<std::size_t>(r) % c.plates.size()];
+            const db::Value manifest(static_cast<long long>(s.nextSequenceValue("NORVA_VEN.SQ_ROMANEIO")));
+            veiculo.bind("PLACA", plate);
+            db::Value vehicle, owner;
+            if (veiculo.step()) {
+                vehicle = veiculo.column(0);
+                owner = veiculo.column(1);
+            }
+            romaneio.bind("ROMANEIO", manifest).bind("CODIGO_EMPRESA", empresa).bind("KM_FINAL", 184.25)
+                .bind("CODIGO_VEICULO", vehicle).bind("VALOR_PEDAGIO", 37.80).bind("ID", ret)
+                .bind("POLYLINE", "_p~iF~ps|U_ulLnnqC_mqNvxq`@").execute();
+            chave.bind("CHAVE", 2).bind("NUMERO", manifest).execute();
+            if (c.params.idTipoDespesaPedagio) {
+                despesa.bind("CODIGO_VEICULO", vehicle).bind("CODIGO_PROPRIETARIO", owner)
+                    .bind("ENTREGAS", kStopsPerRoute).bind("KM_FINAL", 184.25).bind("ROMANEIO", manifest)
+                    .bind("CODIGO_EMPRESA", empresa).execute();
+                item.bind("VALOR", 37.80).bind("CODIGO_EMPRESA", empresa).bind("ROMANEIO", manifest)
+                    .bind("TIPO", static_cast<long long>(*c.params.idTipoDespesaPedagio)).execute();
+            }
+            for (int k = 0; k < kStopsPerRoute; ++k, ++n) {
+                const db::Value order(std::stoll(c.orders[n % c.orders.size()]));
+                checa.bind("PEDIDO", order);
+                if (!checa.step() || checa.column(0).asInt() != c.code || !checa.column(1).isNull())
+                    throw std::runtime_error("a stop the import would refuse");
+                vinculo.bind("ID", ret).bind("CODIGO_EMPRESA", empresa).bind("PLACA", plate)
+                    .bind("ORDEM", k + 1).bind("PEDIDO", order).execute();
+                pedido.bind("ROMANEIO", manifest).bind("PEDIDO", order).execute();
+                chave.bind("CHAVE", 3).bind("NUMERO", order).execute();
+            }
+        }
+        db::executeSql(s, sql["arquivo"], {{"ARQUIVO", db::Value(db::Blob{file})}, {"ID", ret}});
+        db::executeSql(s, sql["sequencia"], {{"ID", ret}});
+        t.commit();
+        last = static_cast<double>(id);
+    };
+    bench::runPaired(state, {"PathFind import (5 000 stops)", 2.0, 7, ours, bare, {}, [&] {
+                                 undoImport(s, last);
+                                 dialogs.shown.clear();
+                             }});
+}
+
 BENCHMARK(BM_PathFindImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PathFindImportOneBadStop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RoadnetImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathFindImportPareado)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

@@ -44,11 +44,34 @@ std::string valorItem() {
            "ELSE COALESCE(I.QUANTIDADE, 0) * I.VALOR_UNITARIO END, 2), 0)";
 }
 
-// A sum over every item of the order (labelled or not).
-std::string total(const std::string& itemExpr, const char* alias) {
-    return "(SELECT COALESCE(SUM(" + itemExpr + "), 0) FROM NORVA_VEN.ITEM_PEDIDO I "
-           "JOIN NORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-           "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) " + std::string(alias);
+// The three totals, a count of the unlabelled items and of the items whose
+// volume divides by zero, in one grouped pass over the items of the
+// period's candidate orders (IX_ITEM_PEDIDO_PEDIDO, in order number order, so
+// no sort and every order's items summed in the same order as one by one).
+// Only items with a product count in the totals; the label test looks at
+// every item. The division by zero is counted here and raised only for an
+// order the list shows, as a per-order sum would.
+std::string totais(const db::Dialect& d, const std::string& pedidosDoPeriodo) {
+    const std::string divisor = "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)";
+    const std::string zero = "CASE WHEN I.EXPEDIDO = 1 THEN 0 WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN 0 "
+                             "WHEN I.QUANTIDADE IS NOT NULL AND " + divisor + " = 0 THEN 1 ELSE 0 END";
+    const std::string volume = "CASE WHEN (" + zero + ") = 1 THEN NULL ELSE " + volumeItem(d) + " END";
+    auto soma = [](const std::string& expr, const char* alias) {
+        return "COALESCE(SUM(CASE WHEN PR.SEQUENCIAL_PRODUTO IS NOT NULL THEN " + expr + " END), 0) " + alias;
+    };
+    return "WITH T AS (SELECT I.SEQUENCIAL_PEDIDO, " + soma(volume, "TOTAL_QTDE") + ", " +
+           soma(pesoItem(), "TOTAL_PESO") + ", " + soma(valorItem(), "VALOR_TOTAL") +
+           ", SUM(CASE WHEN PR.SEQUENCIAL_PRODUTO IS NOT NULL THEN " + zero + " ELSE 0 END) DIVISAO_ZERO, "
+           "SUM(CASE WHEN I.ROTULO IS NULL THEN 1 ELSE 0 END) SEM_ROTULO "
+           "FROM NORVA_VEN.ITEM_PEDIDO I LEFT JOIN NORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "WHERE I.SEQUENCIAL_PEDIDO IN (" + pedidosDoPeriodo + ") GROUP BY I.SEQUENCIAL_PEDIDO) ";
+}
+
+// The volume total, or the division's error when an item of a listed order
+// divides by zero (its argument is a column, so the engine never evaluates
+// it ahead of the rows).
+std::string totalVolume(const db::Dialect& d) {
+    return "CASE WHEN T.DIVISAO_ZERO > 0 THEN " + d.divide("T.DIVISAO_ZERO", "0") + " ELSE T.TOTAL_QTDE END TOTAL_QTDE";
 }
 
 // Address columns: the delivery place when the order has one, else the
@@ -102,7 +125,16 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
     const bool enviados = lista == Lista::Enviados;
     const char* data = dateColumn(filtro);
 
-    std::string s = "SELECT 0 SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, ";
+    // Orders of the company and period that may be listed, by the order's
+    // own columns: their items are the ones the totals read.
+    std::string periodo = "SELECT P0.SEQUENCIAL_PEDIDO FROM NORVA_VEN.PEDIDO P0 WHERE P0.CODIGO_EMPRESA = :CODIGO_EMPRESA ";
+    if (data) periodo += "AND P0." + std::string(data + 2) + " BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
+    else periodo += "AND 1 = 0 ";
+    if (!enviados)
+        periodo += "AND P0.FECHADO = 1 AND P0.SITUACAO NOT IN ('C', 'R') AND NOT EXISTS (SELECT 1 FROM "
+                   "NORVA_VEN.PEDIDO_INTEGRACAO X0 WHERE X0.SEQUENCIAL_PEDIDO = P0.SEQUENCIAL_PEDIDO) ";
+
+    std::string s = totais(d, periodo) + "SELECT 0 SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, ";
     if (pendentes) s += "P.SITUACAO_SINTEGRA, ";
     else if (!enviados) s += "CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' END SITUACAO_SINTEGRA, ";
     s += "P.DATA_EMISSAO, P.DATA_ENTREGA, ";
@@ -111,9 +143,7 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
     s += "CASE WHEN P.SITUACAO = 'C' THEN 'S' END PEDIDO_INATIVO, "
          "SUBSTR(COALESCE(P.OBSERVACAO, C.NOME_FANTAZIA), 1, 20) OBSERVACAO_PEDIDO, "
          "COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20) TEMPO_SERVICO, ";
-    s += total(volumeItem(d), "TOTAL_QTDE") + ", ";
-    s += total(pesoItem(), "TOTAL_PESO") + ", ";
-    s += total(valorItem(), "VALOR_TOTAL") + ", ";
+    s += totalVolume(d) + ", T.TOTAL_PESO, T.VALOR_TOTAL, ";
     s += "C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.NOME_FANTAZIA, ";
     if (pendentes) s += "C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX, ";
     s += "C.ID_SETOR_ENTREGA, ";
@@ -128,7 +158,7 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
     s += "SE.DESCRICAO DESCRICAO_SETOR_ENTREGA";
     if (enviados) s += ", PI.NOME_ARQUIVO";
 
-    s += " FROM NORVA_VEN.PEDIDO P "
+    s += " FROM T JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO "
          "JOIN NORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
          "JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) "
          "JOIN NORVA_MAT.ESTADO EC ON EC.UF = C.UF "
@@ -154,9 +184,7 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
              "AND P.SITUACAO NOT IN ('C', 'R') ";
         s += pendentes ? "AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B' " : "AND P.SITUACAO_SINTEGRA = 'B' ";
     }
-    s += "AND EXISTS (SELECT 1 FROM NORVA_VEN.ITEM_PEDIDO IR WHERE IR.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-         "AND IR.ROTULO IS NULL) "
-         "ORDER BY P.SEQUENCIAL_PEDIDO";
+    s += "AND T.SEM_ROTULO > 0 ORDER BY P.SEQUENCIAL_PEDIDO";
     return s;
 }
 

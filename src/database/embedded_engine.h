@@ -6,12 +6,37 @@
 // tests that stand in a stored function reach this.
 #include <sqlite3.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace db {
 class Session;
 
 namespace embedded {
+
+// Prepared statements of the session kept for the next Query of the same
+// text: a flow that runs a look-up per row prepares it once. Queries hold
+// the pool weakly, so one that outlives its session just finalizes.
+class StatementPool {
+public:
+    explicit StatementPool(sqlite3* db) : db_(db) {}
+    ~StatementPool();
+    StatementPool(const StatementPool&) = delete;
+    StatementPool& operator=(const StatementPool&) = delete;
+    // A ready statement of this text (no bindings, not running), or null.
+    sqlite3_stmt* take(const std::string& sql);
+    // Keeps the statement for reuse (reset, bindings cleared), or
+    // finalizes it when the pool is full.
+    void giveBack(const std::string& sql, sqlite3_stmt* stmt);
+
+private:
+    sqlite3* db_;
+    std::unordered_multimap<std::string, sqlite3_stmt*> free_;
+};
 
 class Engine {
 public:
@@ -34,10 +59,21 @@ public:
     void registerFunction(const std::string& name, int nargs, ScalarFunction fn, void* userData = nullptr,
                           bool deterministic = false);
 
+    const std::shared_ptr<StatementPool>& statements() const { return statements_; }
+
+    // Sequence values reserved by this session and not yet handed out: each
+    // reservation is one transaction on the sequences file, in growing
+    // blocks, as a database sequence with a cache.
+    struct Reserved {
+        std::int64_t next = 1, last = 0, block = 0;
+    };
+
 private:
     friend class db::Session;
     sqlite3* db_ = nullptr;
     sqlite3* sequences_ = nullptr;
+    std::shared_ptr<StatementPool> statements_;
+    std::map<std::string, Reserved> reserved_;
 };
 
 } // namespace embedded

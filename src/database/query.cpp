@@ -33,7 +33,12 @@ void guardWrite(const Session& session, sqlite3_stmt* stmt) {
 } // namespace
 
 Query::Query(Session& session, std::string_view sql) : session_(session), sql_(sql) {
-    sqlite3* db = embedded::Engine::of(session_).handle();
+    const embedded::Engine& engine = embedded::Engine::of(session_);
+    if (const auto& pool = engine.statements()) {
+        pool_ = pool;
+        if ((stmt_ = pool->take(sql_))) return;
+    }
+    sqlite3* db = engine.handle();
     int rc = sqlite3_prepare_v2(db, sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         Error error = sqlite::lastError(db);
@@ -45,7 +50,10 @@ Query::Query(Session& session, std::string_view sql) : session_(session), sql_(s
 
 Query::Query(Connection& connection, std::string_view sql) : Query(connection.session(), sql) {}
 
-Query::~Query() { sqlite3_finalize(stmt_); }
+Query::~Query() {
+    if (auto pool = pool_.lock()) pool->giveBack(sql_, stmt_);
+    else sqlite3_finalize(stmt_);
+}
 
 bool Query::hasParam(std::string_view name) const {
     int n = sqlite3_bind_parameter_count(stmt_);
@@ -73,7 +81,7 @@ Query& Query::bind(std::string_view name, const Value& value) {
 }
 
 std::int64_t Query::execute() {
-    if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    if (done_ || sqlite3_stmt_busy(stmt_)) reset();
     guardWrite(session_, stmt_);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
@@ -88,12 +96,16 @@ std::int64_t Query::execute() {
 }
 
 DataSet Query::open() {
-    if (done_ || sqlite3_stmt_busy(stmt_)) sqlite3_reset(stmt_);
+    if (done_ || sqlite3_stmt_busy(stmt_)) reset();
     guardWrite(session_, stmt_);
+    // The columns are read after the first step: a kept statement that
+    // another connection's schema change made the engine prepare again
+    // has its new columns only then.
+    int rc = sqlite3_step(stmt_);
+    names_.clear();
     DataSet ds(columnNames());
     const int n = static_cast<int>(names_.size());
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt_)) {
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(sqlite::readColumn(stmt_, i));
@@ -108,7 +120,42 @@ DataSet Query::open() {
     return ds;
 }
 
+std::size_t Query::fetchAll() {
+    if (done_ || sqlite3_stmt_busy(stmt_)) reset();
+    guardWrite(session_, stmt_);
+    rows_.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        // Counted on the row, as open() does after its first step.
+        const int n = sqlite3_data_count(stmt_);
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(sqlite::readColumn(stmt_, i));
+        rows_.push_back(std::move(row));
+    }
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        Error error = sqlite::lastError(embedded::Engine::of(session_).handle());
+        sqlite3_reset(stmt_);
+        rows_.clear();
+        throw error;
+    }
+    // Nothing of the statement stays open while the rows are used.
+    sqlite3_reset(stmt_);
+    fetched_ = true;
+    row_ = 0;
+    return rows_.size();
+}
+
 bool Query::step() {
+    if (fetched_) {
+        if (row_ >= rows_.size()) {
+            row_ = rows_.size() + 1;
+            return false;
+        }
+        ++row_;
+        return true;
+    }
     if (done_) return false;
     if (!sqlite3_stmt_busy(stmt_)) guardWrite(session_, stmt_);
     int rc = sqlite3_step(stmt_);
@@ -130,18 +177,28 @@ const std::vector<std::string>& Query::columnNames() {
     return names_;
 }
 
-Value Query::column(int index) const { return sqlite::readColumn(stmt_, index); }
+Value Query::column(int index) const {
+    if (fetched_) {
+        if (row_ == 0 || row_ > rows_.size() || index < 0 || static_cast<std::size_t>(index) >= rows_[row_ - 1].size())
+            return Value();
+        return rows_[row_ - 1][static_cast<std::size_t>(index)];
+    }
+    return sqlite::readColumn(stmt_, index);
+}
 
 Value Query::column(std::string_view name) const {
     int n = sqlite3_column_count(stmt_);
     for (int i = 0; i < n; ++i)
-        if (common::equalsIgnoringCase(sqlite3_column_name(stmt_, i), name)) return sqlite::readColumn(stmt_, i);
+        if (common::equalsIgnoringCase(sqlite3_column_name(stmt_, i), name)) return column(i);
     throw Error("Field '" + std::string(name) + "' not found");
 }
 
 void Query::reset() {
     sqlite3_reset(stmt_);
     done_ = false;
+    fetched_ = false;
+    rows_.clear();
+    row_ = 0;
 }
 
 DataSet selectAll(Session& session, std::string_view sql, const std::vector<std::pair<std::string, Value>>& params) {

@@ -13,6 +13,9 @@
 struct sqlite3_stmt;
 
 namespace db {
+namespace embedded {
+class StatementPool;
+}
 
 class Session;
 class Connection;
@@ -39,6 +42,11 @@ public:
 
     // Streaming read for large results: step() moves to the next row.
     bool step();
+    // Runs a select to its end at once and keeps its rows, giving their
+    // number; step() and column() then walk the kept rows. For a reader that
+    // must know the count before it starts (a progress bar) without running
+    // the statement twice; it holds the rows it is about to use anyway.
+    std::size_t fetchAll();
     const std::vector<std::string>& columnNames();
     Value column(int index) const;
     Value column(std::string_view name) const;
@@ -50,6 +58,13 @@ private:
     Session& session_;
     std::string sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    // Where the statement goes back for the next Query of the same text.
+    std::weak_ptr<embedded::StatementPool> pool_;
+    // Rows kept by fetchAll(), and the one step() is on (1-based; 0 before
+    // the first).
+    bool fetched_ = false;
+    std::vector<std::vector<Value>> rows_;
+    std::size_t row_ = 0;
     std::vector<std::string> names_;
     bool done_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -23,6 +24,9 @@ constexpr int kBusyTimeoutMs = 10000;
 // Rollback journal, deleted at commit: with a file-backed main database and
 // sync on, the mode in which SQLite commits several schema files all or none.
 constexpr const char* kJournalMode = "DELETE";
+
+// Largest block of sequence values one reservation takes.
+constexpr std::int64_t kMaxSequenceBlock = 128;
 
 std::string upper(std::string s) {
     for (auto& c : s)
@@ -80,7 +84,25 @@ void registerCoreFunctions(Session& session); // core_functions.cpp
 Session::Session(SessionOptions options)
     : options_(std::move(options)), engine_(std::make_unique<embedded::Engine>()) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    // Values reserved and never handed out go back when no other session
+    // reserved after them, so a session that closes leaves no gap.
+    if (!engine_ || !engine_->sequences_) return;
+    sqlite3* seq = engine_->sequences_;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(seq, "UPDATE SEQUENCES SET VALUE = ?1 WHERE NAME = ?2 AND VALUE = ?3", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return;
+    for (const auto& [name, r] : engine_->reserved_) {
+        if (r.next > r.last) continue;
+        sqlite3_bind_int64(st, 1, r.next - 1);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 3, r.last);
+        sqlite3_step(st); // a destructor cannot report; the values stay a gap
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
 
 embedded::Engine& embedded::Engine::of(const Session& session) { return *session.engine_; }
 
@@ -96,6 +118,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
     if (rc != SQLITE_OK) throw db ? sqlite::lastError(db) : sqlite::errorFromCode(rc, sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
+    s->engine_->statements_ = std::make_shared<embedded::StatementPool>(db);
     s->attachSchemas();
     s->openSequences();
     // Session-private objects: the one-row DUAL and the key lists.
@@ -163,16 +186,25 @@ void Session::executeScript(const std::string& sql) {
 std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
     sqlite3* seq = engine_->sequences_;
     const std::string name = upper(common::trim(qualifiedName));
-    // Drawn on a connection of its own so that no transaction of the
-    // session can give the value back.
+    auto reserved = engine_->reserved_.find(name);
+    if (reserved != engine_->reserved_.end() && reserved->second.next <= reserved->second.last)
+        return reserved->second.next++;
+    // Reserved on a connection of its own so that no transaction of the
+    // session can give the values back. The block grows with use (1, 2, 4…
+    // up to kMaxSequenceBlock), so a session that draws once takes one value
+    // and a flow that draws thousands opens a few dozen transactions.
+    const std::int64_t block = reserved == engine_->reserved_.end()
+                                   ? 1
+                                   : std::min(kMaxSequenceBlock, std::max<std::int64_t>(1, 2 * reserved->second.block));
     exec(seq, "BEGIN IMMEDIATE");
     try {
         sqlite3_stmt* st = nullptr;
         sqlite::check(seq, sqlite3_prepare_v2(seq,
-                                                     "UPDATE SEQUENCES SET VALUE = VALUE + 1 WHERE NAME = ?1 "
+                                                     "UPDATE SEQUENCES SET VALUE = VALUE + ?2 WHERE NAME = ?1 "
                                                      "RETURNING VALUE",
                                                      -1, &st, nullptr));
         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, block);
         int rc = sqlite3_step(st);
         std::int64_t v = 0;
         bool found = rc == SQLITE_ROW;
@@ -180,7 +212,11 @@ std::int64_t Session::nextSequenceValue(const std::string& qualifiedName) {
         sqlite3_finalize(st);
         if (!found) throw Error("ORA-02289: sequence does not exist: " + name, ErrorCode::NotFound);
         exec(seq, "COMMIT");
-        return v;
+        embedded::Engine::Reserved& r = engine_->reserved_[name];
+        r.block = block;
+        r.last = v;
+        r.next = v - block + 1;
+        return r.next++;
     } catch (...) {
         sqlite3_exec(seq, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -32,12 +32,9 @@ void preparar(db::Query& q, const ConsultaRemessa& c, std::int64_t empresa) {
         q.bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa)));
 }
 
-// Number of rows the statement gives, for the progress bar's maximum.
-int contar(db::Session& s, const ConsultaRemessa& c, std::int64_t empresa) {
-    db::Query q(s, "SELECT COUNT(*) FROM (" + c.sql + ") CONTAGEM");
-    preparar(q, c, empresa);
-    return q.step() ? static_cast<int>(q.column(0).asInt()) : 0;
-}
+// Runs the statement once, keeping its rows: their number is the progress
+// bar's maximum, and the file is written from the kept rows.
+int contar(db::Query& q) { return static_cast<int>(q.fetchAll()); }
 
 void iniciarProgresso(ContextoRemessa& ctx, int total, const std::string& caminho) {
     ctx.progress.setText("...");
@@ -59,9 +56,9 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
                                 const char* textoFalha, Linha linha, bool ocultarPainel, const char* sucesso) {
     ResultadoRemessa r;
     try {
-        int total = contar(ctx.session, consulta, empresa);
         db::Query q(ctx.session, consulta.sql);
         preparar(q, consulta, empresa);
+        int total = contar(q);
         Leitor leitor(q);
         ArquivoRemessa arquivo;
         r.caminho = criarArquivoRemessa(arquivo, folder, base, relogio(ctx));
@@ -155,9 +152,9 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
                                      ConsultaRemessa pedidos, ConsultaRemessa itens) {
     ResultadoRemessa r;
     try {
-        int total = contar(ctx.session, pedidos, empresa);
         db::Query q(ctx.session, pedidos.sql);
         preparar(q, pedidos, empresa);
+        int total = contar(q);
         LeitorPedido leitor(q);
         ArquivoRemessa arquivo;
         r.caminho = criarArquivoRemessa(arquivo, folder, "REMESSA_PEDIDO", relogio(ctx));
@@ -188,9 +185,9 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
                                             ConsultaRemessa pedidos, ConsultaRemessa itens) {
     ResultadoRemessa r;
     try {
-        int total = contar(ctx.session, pedidos, empresa);
         db::Query q(ctx.session, pedidos.sql);
         preparar(q, pedidos, empresa);
+        int total = contar(q);
         LeitorPedido leitor(q);
         auto agora = relogio(ctx);
         ArquivoRemessa pedido, produto;

@@ -118,8 +118,19 @@ ResultadoGerar B_GerarClick(const ContextoGerar& console, const DependenciasGera
     try {
         if (console.pagina == console::OrderPage::Pendentes) {
             if (deps.verificarCadastro) deps.verificarCadastro(console);
-            resultado = gerarRemessaPendentes(console, deps);
-            if (console.localizar) console.localizar();
+            // The records end with a refresh after their last order, so the
+            // lists already show the dispatch then; a search right after it
+            // would read the same rows again. Without records (answer No,
+            // a refusal, a failed file) the search here shows the check's work.
+            bool atualizadas = false;
+            ContextoGerar contexto = console;
+            if (console.localizar)
+                contexto.localizar = [&console, &atualizadas] {
+                    atualizadas = true;
+                    console.localizar();
+                };
+            resultado = gerarRemessaPendentes(contexto, deps);
+            if (!atualizadas && console.localizar) console.localizar();
         } else if (console.pagina == console::OrderPage::Enviados) {
             resultado = gerarRemessaEnviados(console, deps);
         }

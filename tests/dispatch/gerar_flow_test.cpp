@@ -301,3 +301,45 @@ TEST(GravarIntegracao, AtualizaNoMaximoDuasVezesPorSegundoESempreNoFim) {
 }
 
 } // namespace
+
+namespace {
+
+// The lists are searched once after a dispatch from "Pendentes": by the
+// records after their last order, or by the click when nothing was recorded.
+TEST_F(GerarFlow, RemessaDosPendentesAtualizaAsListasUmaVez) {
+    const auto parado = std::chrono::steady_clock::time_point{};
+    deps.relogio = [parado] { return parado; };
+    struct Caso {
+        const char* nome;
+        bool resposta;
+        bool pastaOcupada;
+        ResultadoGerar resultado;
+        std::size_t registros;
+    } casos[] = {
+        {"enviados e registrados", true, false, ResultadoGerar::Concluido, 2},
+        {"resposta nao", false, false, ResultadoGerar::Cancelado, 0},
+        {"arquivo que falha", true, true, ResultadoGerar::Falhou, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::executeSql(banco.session(), "DELETE FROM NORVA_VEN.PEDIDO_INTEGRACAO");
+        std::filesystem::remove_all(pasta);
+        if (c.pastaOcupada) {
+            std::filesystem::create_directories(pasta);
+            std::ofstream(pasta / "ocupado") << "x";
+        }
+        banco.parametros(3, c.pastaOcupada ? (pasta / "ocupado").string() : pasta.string());
+        console->selecionarEmpresa(1);
+        abrir(console::OrderPage::Pendentes);
+        marcar(console->pedidos, {10, 12});
+        dialogs.shown.clear();
+        dialogs.answers = {c.resposta};
+        EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), c.resultado);
+        EXPECT_EQ(console->buscas, 1);
+        EXPECT_EQ(integracao().size(), c.registros);
+        // The list shows what the dispatch left.
+        EXPECT_EQ(pendentes().size(), 3u - c.registros);
+    }
+}
+
+} // namespace
