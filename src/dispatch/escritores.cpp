@@ -63,7 +63,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
         db::Query q(ctx.session, consulta.sql);
         preparar(q, consulta, empresa);
         Leitor leitor(q);
-        ArquivoRemessa arquivo;
+        ArquivoRemessa arquivo(ctx.lote);
         r.caminho = criarArquivoRemessa(arquivo, folder, base, relogio(ctx));
         iniciarProgresso(ctx, total, r.caminho);
         int escritos = 0;
@@ -73,7 +73,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
             ++escritos;
             ctx.progress.processEvents();
         }
-        arquivo.fechar();
+        arquivo.concluir();
         if (ocultarPainel) ctx.progress.setVisible(false);
         r.ok = true;
         if (sucesso) ctx.dialogs.information(sucesso);
@@ -159,7 +159,7 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
         db::Query q(ctx.session, pedidos.sql);
         preparar(q, pedidos, empresa);
         LeitorPedido leitor(q);
-        ArquivoRemessa arquivo;
+        ArquivoRemessa arquivo(ctx.lote);
         r.caminho = criarArquivoRemessa(arquivo, folder, "REMESSA_PEDIDO", relogio(ctx));
         iniciarProgresso(ctx, total, r.caminho);
         ItensEmPasso passo(ctx.session, itens, empresa);
@@ -174,7 +174,7 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
             ++escritos;
             ctx.progress.processEvents();
         }
-        arquivo.fechar();
+        arquivo.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
         ctx.dialogs.information(kArquivosGerados);
@@ -193,7 +193,7 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
         preparar(q, pedidos, empresa);
         LeitorPedido leitor(q);
         auto agora = relogio(ctx);
-        ArquivoRemessa pedido, produto;
+        ArquivoRemessa pedido(ctx.lote), produto(ctx.lote);
         r.caminho = criarArquivoRemessa(pedido, folder, "Pedido", agora);
         criarArquivoRemessa(produto, folder, "Produto", agora);
         iniciarProgresso(ctx, total, r.caminho);
@@ -214,8 +214,8 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
             ++escritos;
             ctx.progress.processEvents();
         }
-        pedido.fechar();
-        produto.fechar();
+        pedido.concluir();
+        produto.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
         ctx.dialogs.information(kArquivosGerados);
