@@ -43,6 +43,8 @@ public:
     // Writes out, syncs, closes and gives the file its planner name; throws
     // on error (the temporary is then removed). Returns the final path.
     std::string concluir();
+    // concluir() for callers that know the path already.
+    void fechar() { concluir(); }
 
     const std::string& caminho() const { return path_; }
     SistemaArquivos& sistema() const { return *sistema_; }
