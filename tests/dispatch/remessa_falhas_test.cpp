@@ -161,3 +161,23 @@ TEST_F(RemessaComFalhas, PedidosJaEnviadosPorOutraRemessaSaoRecusadosSemArquivo)
 }
 
 } // namespace
+
+namespace {
+
+// A database that cannot be written at all: the dispatch stops at its claim,
+// before any file, and says why.
+TEST_F(RemessaComFalhas, BancoSomenteLeituraNaoGeraArquivo) {
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.nome);
+        prepararLayout(layout.codigo);
+        db::executeSql(banco.session(), "PRAGMA query_only = ON");
+        EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
+        db::executeSql(banco.session(), "PRAGMA query_only = OFF");
+        EXPECT_TRUE(arquivos(pasta).empty());
+        EXPECT_EQ(registros("PEDIDO_INTEGRACAO"), 0);
+        EXPECT_FALSE(disseSucesso());
+        EXPECT_EQ(dialogs.texts(Kind::Error).size(), 1u);
+    }
+}
+
+} // namespace
