@@ -52,6 +52,18 @@ inline std::string somenteDigitos(std::string_view texto) {
     return out;
 }
 
+// A control character (below the space, or DEL) becomes one blank. Inside a
+// field of a planner file a line feed or carriage return would end the
+// record early and a tab would shift the fields that follow; one character
+// for one keeps the fixed widths.
+inline bool isControl(char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }
+
+inline std::string semControles(std::string_view texto) {
+    std::string out(texto);
+    std::replace_if(out.begin(), out.end(), isControl, ' ');
+    return out;
+}
+
 // Every non-overlapping occurrence of `procurado`, scanning from the left,
 // replaced; case-sensitive; an empty searched text leaves the text unchanged.
 inline std::string SubstituiTexto(std::string_view texto, std::string_view procurado, std::string_view substituto) {

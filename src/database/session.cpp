@@ -18,9 +18,6 @@
 namespace db {
 namespace {
 
-// How long a statement waits for another session's lock before failing.
-constexpr int kBusyTimeoutMs = 10000;
-
 // Rollback journal, deleted at commit: with a file-backed main database and
 // sync on, the mode in which SQLite commits several schema files all or none.
 constexpr const char* kJournalMode = "DELETE";
@@ -116,7 +113,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
     sqlite3*& db = s->engine_->db_;
     int rc = sqlite3_open_v2(main.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) throw db ? sqlite::lastError(db) : sqlite::errorFromCode(rc, sqlite3_errstr(rc));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s->options_.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
     s->engine_->statements_ = std::make_shared<embedded::StatementPool>(db);
     s->attachSchemas();
@@ -170,7 +167,7 @@ void Session::openSequences() {
     int rc = sqlite3_open_v2(file.c_str(), &seq, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
         throw seq ? sqlite::lastError(seq) : sqlite::errorFromCode(rc, sqlite3_errstr(rc));
-    sqlite3_busy_timeout(seq, kBusyTimeoutMs);
+    sqlite3_busy_timeout(seq, options_.busyTimeoutMs);
     // The sequences stay in the write-ahead log: each draw commits on its own
     // (outside the session's transactions), one per imported stop, and must
     // not wait for a journal and a sync each time.

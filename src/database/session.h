@@ -35,6 +35,9 @@ struct SessionOptions {
     bool createMissing = false;
     // Database user of the session (what USER returns).
     std::string user = "NORVA";
+    // How long a statement waits for another session's lock before it
+    // fails as busy (ErrorCode::Busy).
+    int busyTimeoutMs = 10000;
 };
 
 class Session;

@@ -1,10 +1,13 @@
 #include "database/session_params.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
 #include "common/text.h"
+#include "errors/abort.h"
 
 namespace db {
 
@@ -44,6 +47,11 @@ std::int64_t numberParam(const std::vector<std::string>& lines, const std::strin
 std::optional<std::string> RolePassword::fromFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return std::nullopt;
+    // The file holds a password: like ssh with a private key, refuse it
+    // while anyone but its owner may open it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw errors::UserError(mensagemConfiguracaoAberta(path));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -26,7 +26,14 @@ public:
     using Source = std::function<std::optional<std::string>()>;
     static std::optional<std::string> fromInstallation();
     // Reads "ROLE_PASSWORD=..." from a settings file ('#' starts a comment).
+    // A file its group or others may access is refused (errors::UserError,
+    // mensagemConfiguracaoAberta), whatever it holds.
     static std::optional<std::string> fromFile(const std::string& path);
 };
+
+inline std::string mensagemConfiguracaoAberta(const std::string& arquivo) {
+    return "O arquivo de configuração " + arquivo +
+           " guarda uma senha e pode ser lido por outros usuários; restrinja o acesso com: chmod 600 " + arquivo;
+}
 
 } // namespace db

@@ -84,8 +84,12 @@ std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia
         Session& s = db.get();
         DataSet ds = selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL FROM DUAL");
         return ds.field("SEQUENCIAL").asInt();
-    } catch (const std::exception&) {
-        throw errors::UserError("Sequence " + nome + " não existe!");
+    } catch (const Error& e) {
+        // Only a sequence that is not there says so; a locked, read-only or
+        // full sequences file keeps its own error (and kind), which the
+        // error dialog translates like any other.
+        if (e.code() == ErrorCode::NotFound) throw errors::UserError("Sequence " + nome + " não existe!");
+        throw;
     }
 }
 

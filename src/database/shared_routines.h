@@ -48,8 +48,9 @@ Value BuscaCampo(SessionRef db, std::string_view tabela, std::string_view campoR
 // The session's current company (NORVA.PKG_NORVA.Get_Empresa).
 std::int64_t EmpresaCorrente(SessionRef db);
 
-// Next value of a schema-qualified sequence. Any failure becomes
-// "Sequence <name> não existe!" with the trimmed name.
+// Next value of a schema-qualified sequence. A sequence that does not exist
+// gives "Sequence <name> não existe!" with the trimmed name; any other
+// failure (the sequences file locked, read-only, full) its own db::Error.
 std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia);
 
 // The database server's date and time (SYSDATE).

@@ -94,6 +94,19 @@ ErrorCode codeOf(int rc, const std::string& message) {
 
 Error errorFromCode(int rc, const std::string& message) { return Error(message, codeOf(rc, message), rc); }
 
+int nativeCodeOf(const Error& e) {
+    if (e.nativeCode() != 0) return e.nativeCode();
+    switch (e.code()) {
+    case ErrorCode::Constraint: return SQLITE_CONSTRAINT;
+    case ErrorCode::Busy: return SQLITE_BUSY;
+    case ErrorCode::DiskFull: return SQLITE_FULL;
+    case ErrorCode::ReadOnly: return SQLITE_READONLY;
+    case ErrorCode::NotFound: return SQLITE_NOTFOUND;
+    case ErrorCode::Other: break;
+    }
+    return SQLITE_ERROR;
+}
+
 Error lastError(sqlite3* db) {
     const int rc = sqlite3_extended_errcode(db);
     return errorFromCode(rc, sqlite3_errmsg(db));

@@ -20,5 +20,8 @@ void check(sqlite3* db, int rc);
 Error lastError(sqlite3* db);
 // An error with its own message whose kind and code come from rc.
 Error errorFromCode(int rc, const std::string& message);
+// The SQLite result code that carries the error's kind through a statement
+// (its own code when it came from SQLite).
+int nativeCodeOf(const Error& e);
 
 } // namespace db::sqlite

@@ -1,13 +1,7 @@
 #include "dispatch/arquivo_remessa.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <system_error>
 
 namespace dispatch {
 namespace {
@@ -23,40 +17,49 @@ std::string dataArquivo(const db::DateTime& d) {
 
 } // namespace
 
-ArquivoRemessa::ArquivoRemessa(ArquivoRemessa&& o) noexcept
-    : fd_(o.fd_), path_(std::move(o.path_)), buffer_(std::move(o.buffer_)) {
-    o.fd_ = -1;
-}
+ArquivoRemessa::~ArquivoRemessa() { abandonar(); }
 
-ArquivoRemessa& ArquivoRemessa::operator=(ArquivoRemessa&& o) noexcept {
-    if (this != &o) {
-        this->~ArquivoRemessa();
-        fd_ = o.fd_;
-        path_ = std::move(o.path_);
-        buffer_ = std::move(o.buffer_);
-        o.fd_ = -1;
+void ArquivoRemessa::abandonar() noexcept {
+    if (arquivo_) {
+        try {
+            arquivo_->fechar();
+        } catch (...) {
+        }
+        arquivo_.reset();
     }
-    return *this;
-}
-
-ArquivoRemessa::~ArquivoRemessa() {
-    try {
-        fechar();
-    } catch (...) {
-    }
+    if (!temporario_.empty()) sistema_->remover(temporario_);
+    temporario_.clear();
+    buffer_.clear();
 }
 
 bool ArquivoRemessa::criarNovo(const std::filesystem::path& path) {
-    fechar();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) return false;
-        throw std::runtime_error("Não foi possível criar o arquivo " + path.string() + ": " + std::strerror(errno));
-    }
-    fd_ = fd;
+    abandonar();
+    if (sistema_->existe(path)) return false;
+    // The temporary doubles as the claim on the name: a dispatch writing
+    // the same name now holds it.
+    auto temporario = nomeTemporario(path);
+    auto arquivo = sistema_->criarNovo(temporario);
+    if (!arquivo) return false;
+    arquivo_ = std::move(arquivo);
+    temporario_ = temporario;
     path_ = path.string();
-    buffer_.clear();
+    substituir_ = false;
     return true;
+}
+
+void ArquivoRemessa::criarSubstituindo(const std::filesystem::path& path) {
+    abandonar();
+    for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+        auto temporario = nomeTemporario(path, tentativa);
+        if (auto arquivo = sistema_->criarNovo(temporario)) {
+            arquivo_ = std::move(arquivo);
+            temporario_ = temporario;
+            path_ = path.string();
+            substituir_ = true;
+            return;
+        }
+    }
+    throw std::runtime_error("Não há nome temporário livre para " + path.string());
 }
 
 void ArquivoRemessa::escreverLinha(std::string_view bytes) {
@@ -65,46 +68,40 @@ void ArquivoRemessa::escreverLinha(std::string_view bytes) {
     if (buffer_.size() >= kFlushAt) descarregar();
 }
 
+void ArquivoRemessa::escrever(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushAt) descarregar();
+}
+
 void ArquivoRemessa::descarregar() {
-    if (fd_ < 0) return;
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            buffer_.erase(0, done);
-            throw std::runtime_error("Erro ao gravar o arquivo " + path_ + ": " + std::strerror(err));
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!arquivo_) return;
+    arquivo_->escrever(buffer_);
     buffer_.clear();
 }
 
-void ArquivoRemessa::fechar() {
-    if (fd_ < 0) return;
+std::string ArquivoRemessa::concluir() {
+    if (!arquivo_) throw std::runtime_error("Arquivo de remessa não aberto");
     try {
         descarregar();
+        arquivo_->sincronizar();
+        arquivo_->fechar();
+        arquivo_.reset();
+        const std::filesystem::path final(path_);
+        if (!sistema_->renomear(temporario_, final, substituir_))
+            throw std::runtime_error("O nome " + path_ + " foi tomado por outro processo durante a gravação");
+        temporario_.clear();
+        if (lote_) lote_->publicado(final);
     } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
+        abandonar();
         throw;
     }
-    int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc != 0) throw std::runtime_error("Erro ao gravar o arquivo " + path_ + ": " + std::strerror(errno));
+    return path_;
 }
 
 std::string criarArquivoRemessa(ArquivoRemessa& arquivo, const std::string& folder, const std::string& base,
                                 const std::function<db::DateTime()>& serverNow) {
     std::filesystem::path dir(folder);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec || !std::filesystem::is_directory(dir))
-            throw std::runtime_error("Não foi possível criar a pasta " + folder + ": " +
-                                     (ec ? ec.message() : std::string("não é uma pasta")));
-    }
+    arquivo.sistema().criarPastas(dir);
     for (int n = 0; n < 100000; ++n) {
         std::string name = base + "-" + dataArquivo(serverNow());
         if (n > 0) {

@@ -1,52 +1,70 @@
 #pragma once
-// One planner file being written: created only when the name is new (an
-// existing file is never replaced), lines buffered and ended with CR LF.
-// Whatever happens, every complete line handed over before a failure ends up
-// in the file, and a line is never cut: the buffer holds whole lines only.
+// One planner file being written: lines buffered and ended with CR LF,
+// written under a temporary name the planners ignore and given its planner
+// name only when complete (concluir: written out, synced, renamed). A file
+// that is not completed leaves nothing behind: its temporary is removed.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "database/value.h"
+#include "dispatch/arquivos.h"
 
 namespace dispatch {
 
 class ArquivoRemessa {
 public:
-    ArquivoRemessa() = default;
+    // `lote`: the dispatch's batch, told of the file once it is published
+    // (nothing: the file stands alone, as in the initial load).
+    explicit ArquivoRemessa(LoteArquivos* lote = nullptr)
+        : sistema_(lote ? &lote->sistema() : &sistemaArquivosLocal()), lote_(lote) {}
     ArquivoRemessa(const ArquivoRemessa&) = delete;
     ArquivoRemessa& operator=(const ArquivoRemessa&) = delete;
-    ArquivoRemessa(ArquivoRemessa&& other) noexcept;
-    ArquivoRemessa& operator=(ArquivoRemessa&& other) noexcept;
-    // Flushes the complete lines and closes; errors are swallowed here
-    // because the writer has already reported the failure that unwound it.
+    // Without concluir(): closes and removes the temporary file.
     ~ArquivoRemessa();
 
-    // Creates the file; false when the name is already taken. Throws with a
-    // readable message on any other failure.
+    // Starts the file that will be named `path`; false when that name is
+    // taken (the file exists, or another dispatch is writing it now). Throws
+    // with a readable message on any other failure.
     bool criarNovo(const std::filesystem::path& path);
+    // Starts the file that will replace `path` when complete (the generic
+    // planner's files and the workbooks replace a file of the same name).
+    void criarSubstituindo(const std::filesystem::path& path);
 
     // Appends the bytes and CR LF.
     void escreverLinha(std::string_view bytes);
+    // Appends the bytes as they are.
+    void escrever(std::string_view bytes);
     // Writes out the buffer; throws on a write error.
     void descarregar();
-    // Writes out and closes; throws on error.
-    void fechar();
+    // Writes out, syncs, closes and gives the file its planner name; throws
+    // on error (the temporary is then removed). Returns the final path.
+    std::string concluir();
+    // concluir() for callers that know the path already.
+    void fechar() { concluir(); }
 
     const std::string& caminho() const { return path_; }
-    bool aberto() const { return fd_ >= 0; }
+    SistemaArquivos& sistema() const { return *sistema_; }
+    bool aberto() const { return static_cast<bool>(arquivo_); }
 
 private:
-    int fd_ = -1;
+    void abandonar() noexcept;
+
+    SistemaArquivos* sistema_;
+    LoteArquivos* lote_;
+    std::unique_ptr<ArquivoAberto> arquivo_;
+    std::filesystem::path temporario_;
     std::string path_;
+    bool substituir_ = false;
     std::string buffer_;
 };
 
 // Builds "folder/BASE-dd-mm-yyyy.txt", or with "_1", "_2"… before ".txt" when
 // that name is taken, creates the folder with its parents when missing, and
-// creates the file under the first free name. The date is the server's,
+// starts the file under the first free name. The date is the server's,
 // read again for every name tried. Throws with a readable message when the
 // folder or the file cannot be created.
 std::string criarArquivoRemessa(ArquivoRemessa& arquivo, const std::string& folder, const std::string& base,

@@ -60,7 +60,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
         preparar(q, consulta, empresa);
         int total = contar(q);
         Leitor leitor(q);
-        ArquivoRemessa arquivo;
+        ArquivoRemessa arquivo(ctx.lote);
         r.caminho = criarArquivoRemessa(arquivo, folder, base, relogio(ctx));
         iniciarProgresso(ctx, total, r.caminho);
         int escritos = 0;
@@ -70,7 +70,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
             ++escritos;
             ctx.progress.processEvents();
         }
-        arquivo.fechar();
+        arquivo.concluir();
         if (ocultarPainel) ctx.progress.setVisible(false);
         r.ok = true;
         if (sucesso) ctx.dialogs.information(sucesso);
@@ -156,7 +156,7 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
         preparar(q, pedidos, empresa);
         int total = contar(q);
         LeitorPedido leitor(q);
-        ArquivoRemessa arquivo;
+        ArquivoRemessa arquivo(ctx.lote);
         r.caminho = criarArquivoRemessa(arquivo, folder, "REMESSA_PEDIDO", relogio(ctx));
         iniciarProgresso(ctx, total, r.caminho);
         ItensEmPasso passo(ctx.session, itens, empresa);
@@ -171,7 +171,7 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
             ++escritos;
             ctx.progress.processEvents();
         }
-        arquivo.fechar();
+        arquivo.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
         ctx.dialogs.information(kArquivosGerados);
@@ -190,7 +190,7 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
         int total = contar(q);
         LeitorPedido leitor(q);
         auto agora = relogio(ctx);
-        ArquivoRemessa pedido, produto;
+        ArquivoRemessa pedido(ctx.lote), produto(ctx.lote);
         r.caminho = criarArquivoRemessa(pedido, folder, "Pedido", agora);
         criarArquivoRemessa(produto, folder, "Produto", agora);
         iniciarProgresso(ctx, total, r.caminho);
@@ -211,8 +211,8 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
             ++escritos;
             ctx.progress.processEvents();
         }
-        pedido.fechar();
-        produto.fechar();
+        pedido.concluir();
+        produto.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
         ctx.dialogs.information(kArquivosGerados);

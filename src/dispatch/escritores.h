@@ -3,12 +3,15 @@
 // the statement it is given, writes its file in the export folder, drives
 // the console's progress panel and shows its own success or failure message.
 // A writer never throws: it reports whether its file is complete, so the
-// dispatch can refuse to record orders whose files failed.
+// dispatch can refuse to record orders whose files failed. A file is written
+// under a temporary name and renamed when complete (arquivo_remessa.h): a
+// failed writer leaves no file of its own behind.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "database/session.h"
+#include "dispatch/arquivos.h"
 #include "dispatch/consultas_remessa.h"
 #include "ui/dialogs.h"
 
@@ -20,6 +23,9 @@ struct ContextoRemessa {
     ui::Progress& progress;
     // The server's date and time for the file names; session.now() when empty.
     std::function<db::DateTime()> serverNow;
+    // The dispatch's batch, which removes its published files again unless
+    // the dispatch completes. Nothing: each file stands alone.
+    LoteArquivos* lote = nullptr;
 };
 
 struct ResultadoRemessa {

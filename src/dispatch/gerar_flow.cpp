@@ -9,6 +9,7 @@
 #include "dispatch/escritores.h"
 #include "dispatch/layouts_genericos.h"
 #include "dispatch/transferencia.h"
+#include "dispatch/unidade_remessa.h"
 #include "errors/abort.h"
 
 namespace dispatch {
@@ -26,6 +27,15 @@ bool marcado(const db::DataSet& d, int col, std::size_t row) {
     if (col < 0) return false;
     auto v = d.at(row, col).tryInt();
     return v && *v == 1;
+}
+
+// The order numbers of the ticked rows (filtered out of the grid or not).
+std::vector<std::int64_t> numerosMarcados(const db::DataSet& d) {
+    std::vector<std::int64_t> numeros;
+    const int col = d.columnIndex("SELECIONADO");
+    for (std::size_t row = 0; row < d.size(); ++row)
+        if (marcado(d, col, row)) numeros.push_back(d.at(row, "SEQUENCIAL_PEDIDO").asInt());
+    return numeros;
 }
 
 // The shared body of both dispatches for layout 3, layout 5 (from
@@ -61,7 +71,10 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
     if (montarListaPedidosSelecionados(c.session, lista.data, lista.isOpen) < 1) recusar(c, kSemPedido);
     if (pedidos.empty()) return ResultadoGerar::Concluido;
 
-    ContextoRemessa ctx{c.session, c.dialogs, c.progress, deps.dataServidor};
+    // Claimed before any file is written; files, records and the writers'
+    // success messages stand or fall together.
+    UnidadeRemessa unidade(c, deps, numerosMarcados(lista.data), !enviados);
+    ContextoRemessa ctx{c.session, unidade.dialogs(), c.progress, deps.dataServidor, &unidade.lote()};
     const db::Dialect& d = c.session.dialect();
     const std::int64_t empresa = c.parametros.codigoEmpresa;
     bool completos = false;
@@ -82,8 +95,10 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
     // them as sent although the planner never received them.
     if (!completos) return ResultadoGerar::Falhou;
 
-    gravarIntegracaoPedidos(c.session, pedidos, arquivoPedidos, [&c] { if (c.localizar) c.localizar(); },
-                            deps.relogio);
+    unidade.concluir([&] {
+        gravarIntegracaoPedidos(c.session, pedidos, arquivoPedidos, [&c] { if (c.localizar) c.localizar(); },
+                                deps.relogio);
+    });
     return ResultadoGerar::Concluido;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dispatch/arquivos.h"
 #include "dispatch/integracao.h"
 #include "settings/company_settings.h"
 
@@ -43,6 +44,8 @@ struct DependenciasGerar {
     RelogioMonotonico relogio;
     // Server date and time for the file names; the session's when empty.
     std::function<db::DateTime()> dataServidor;
+    // The files the dispatch writes; the machine's when empty.
+    SistemaArquivos* arquivos = nullptr;
 };
 
 // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP, trimmed; empty

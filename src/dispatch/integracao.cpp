@@ -57,6 +57,18 @@ int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, boo
     return count;
 }
 
+std::vector<std::int64_t> pedidosJaRegistrados(db::Session& session, const std::vector<std::int64_t>& pedidos) {
+    db::Query q(session, std::string("SELECT 1 FROM ") + tabela::PEDIDO_INTEGRACAO +
+                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    std::vector<std::int64_t> registrados;
+    for (auto n : pedidos) {
+        q.bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(n)));
+        if (q.step()) registrados.push_back(n);
+        q.reset();
+    }
+    return registrados;
+}
+
 void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnviado>& pedidos,
                              const std::string& nomeArquivo, const std::function<void()>& atualizar,
                              const RelogioMonotonico& relogio) {

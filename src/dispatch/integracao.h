@@ -2,6 +2,7 @@
 // Key list 1 of a dispatch and the integration records that move the sent
 // orders from "Pendentes" to "Enviados".
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ namespace dispatch {
 // returns how many it wrote. A closed or empty list gives 0. Leaves the
 // list positioned after its last row.
 int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, bool aberta = true);
+
+// Of the given order numbers, those that already have a PEDIDO_INTEGRACAO
+// row (recorded by a dispatch), in the given order.
+std::vector<std::int64_t> pedidosJaRegistrados(db::Session& session, const std::vector<std::int64_t>& pedidos);
 
 using RelogioMonotonico = std::function<std::chrono::steady_clock::time_point()>;
 

@@ -14,6 +14,9 @@ std::string limpo(const std::string& s, std::size_t w) {
     return formatarCampo1252(removerAcentos(s), Campo::A, w);
 }
 std::string virgula(const std::string& s) { return common::SubstituiTexto(s, ".", ","); }
+// A field of the semicolon files: a ";" of its own would shift the fields
+// after it, and a line break would split the line.
+std::string r(const std::string& s) { return common::SubstituiTexto(common::semControles(s), ";", ","); }
 
 } // namespace
 
@@ -101,19 +104,19 @@ std::string linhaVeiculo(const VeiculoRemessa& v) {
 }
 
 std::string linhaPedidoRoadnet(const PedidoRemessa& p) {
-    return common::toWindows1252(p.sequencial + ";" + p.codigoCliente + ";" + p.codigoRepresentante + ";" +
-                         p.nomeRepresentante + ";" + virgula(p.totalPeso) + ";" + mascaraMilhar3(p.pesoCco) + ";" +
-                         virgula(p.totalQtde));
+    return common::toWindows1252(r(p.sequencial) + ";" + r(p.codigoCliente) + ";" + r(p.codigoRepresentante) + ";" +
+                                 r(p.nomeRepresentante) + ";" + r(virgula(p.totalPeso)) + ";" +
+                                 r(mascaraMilhar3(p.pesoCco)) + ";" + r(virgula(p.totalQtde)));
 }
 
 std::string linhaProdutoRoadnet(const ItemRemessa& i, long long numeroLinha) {
-    return common::toWindows1252(i.sequencialPedido + ";" + i.codigoProduto + ";" + virgula(i.pesoBruto) + ";" +
-                         mascaraMilhar3(i.pesoCco) + ";" + virgula(i.quantidadeCaixa) + ";" +
-                         std::to_string(numeroLinha));
+    return common::toWindows1252(r(i.sequencialPedido) + ";" + r(i.codigoProduto) + ";" + r(virgula(i.pesoBruto)) +
+                                 ";" + r(mascaraMilhar3(i.pesoCco)) + ";" + r(virgula(i.quantidadeCaixa)) + ";" +
+                                 std::to_string(numeroLinha));
 }
 
 std::string linhaProdutoCargaRoadnet(const std::string& codigo, const std::string& descricao) {
-    return common::toWindows1252(codigo + ";" + descricao + ";");
+    return common::toWindows1252(r(codigo) + ";" + r(descricao) + ";");
 }
 
 } // namespace dispatch

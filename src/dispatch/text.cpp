@@ -35,7 +35,8 @@ bool deleted(char32_t c) { return kDeleted.find(c) != std::u32string_view::npos;
 
 std::string formatarCampo1252(std::string_view utf8, Campo kind, std::size_t width) {
     const auto largura = static_cast<int>(width);
-    std::string_view text = common::trimView(utf8);
+    const std::string semControles = common::semControles(utf8);
+    std::string_view text = common::trimView(semControles);
     return common::toWindows1252(kind == Campo::A ? common::completarDireita(text, largura, " ")
                                                   : common::completarEsquerda(text, largura, "0"));
 }

@@ -9,7 +9,7 @@ namespace dispatch {
 
 enum class Campo { A, N };
 
-// Trims blanks, pads A with spaces on the right and N with "0" on the left,
+// Turns control characters into blanks, trims blanks, pads A with spaces on the right and N with "0" on the left,
 // then keeps the first `width` characters: a longer value is cut on the
 // right, never rounded. Takes UTF-8 and gives the Windows-1252 bytes ready
 // for the file.

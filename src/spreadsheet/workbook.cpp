@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/text.h"
 #include "spreadsheet/biff8_writer.h"
+#include "spreadsheet/compound_file.h"
 #include "spreadsheet/unicode.h"
 #include "spreadsheet/xlsx_writer.h"
 
@@ -158,6 +166,26 @@ void Workbook::save(const std::string& path) const {
         std::filesystem::remove(partial, ignored);
         throw Error("Não foi possível gravar a planilha " + path + ": " + e.what());
     }
+}
+
+std::string Workbook::contents() const {
+    if (sheets_.empty()) throw Error("A pasta de trabalho não tem planilhas.");
+    if (format_ == FileFormat::Xls) return buildCompoundFile(u"Workbook", buildBiff8Stream(*this));
+    // The .xlsx library writes only to a path: a private file of the
+    // temporary folder, read back and removed.
+    std::string modelo = (std::filesystem::temp_directory_path() / "planilha-XXXXXX").string();
+    int fd = ::mkstemp(modelo.data());
+    if (fd < 0) throw Error(std::strerror(errno));
+    ::close(fd);
+    struct Remover {
+        std::string path;
+        ~Remover() { ::unlink(path.c_str()); }
+    } remover{modelo};
+    writeXlsx(*this, modelo);
+    std::ifstream in(modelo, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) throw Error(std::strerror(errno ? errno : EIO));
+    return bytes;
 }
 
 FileFormat formatForPath(const std::string& path) {

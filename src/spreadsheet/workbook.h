@@ -99,6 +99,9 @@ public:
     // Writes the file, replacing one that exists. Throws Error naming the
     // path and the cause; a failed save leaves no partial file behind.
     void save(const std::string& path) const;
+    // The bytes save() would write, for a caller that writes the file
+    // itself. Throws Error.
+    std::string contents() const;
 
     // What the file writers read: unique texts (valid UTF-8) and cell
     // formats (index 0 is the default look).

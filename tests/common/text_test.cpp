@@ -28,6 +28,19 @@ TEST(CommonText, TrimDropsBlanksAndControlsAtBothEnds) {
     }
 }
 
+TEST(CommonText, ControlCharactersBecomeOneBlankEach) {
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {"RUA A\r\nFUNDOS", "RUA A  FUNDOS"},
+        {"A\tB", "A B"},
+        {std::string("\x01X\x1F\x7F", 4), " X  "},
+        {"São;José", "São;José"},          // UTF-8 and separators are not controls
+        {" já limpo ", " já limpo "},       // nothing trimmed here
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::semControles(c.text), c.expected) << c.text;
+}
+
 TEST(CommonText, NamesCompareIgnoringAsciiCaseOnly) {
     struct Case { const char* a; const char* b; bool equal; };
     const Case cases[] = {

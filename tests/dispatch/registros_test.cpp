@@ -1,6 +1,11 @@
 // Byte-exact record layouts of the PathFind and Roadnet files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "common/text.h"
+#include "dispatch/generic/arquivo_roteirizador.h"
 #include "dispatch/registros.h"
 
 using namespace dispatch;
@@ -92,10 +97,50 @@ TEST(Registros, LinhasRoadnetComPontoEVirgula) {
 
     ItemRemessa i;
     i.sequencialPedido = "4711";
-    i.codigoProduto = "P;1"; // written as it is, adding a field
+    i.codigoProduto = "P;1"; // its own ";" becomes "," so the fields stay in place
     i.pesoBruto = ".500";
     i.pesoCco = 0;
     i.quantidadeCaixa = "1.00";
-    EXPECT_EQ(linhaProdutoRoadnet(i, 5), "4711;P;1;,500;0,000;1,00;5");
+    EXPECT_EQ(linhaProdutoRoadnet(i, 5), "4711;P,1;,500;0,000;1,00;5");
     EXPECT_EQ(linhaProdutoCargaRoadnet("P1", "FEIJÃO"), "P1;FEIJ\xC3O;");
+}
+
+// A line break, carriage return or tab inside a text field would split or
+// shift the record the planner reads, and a ";" of a field would shift the
+// Roadnet fields after it: every line keeps its length (fixed widths) or its
+// number of fields (semicolon files), whatever its texts hold.
+TEST(Registros, ControlesESeparadorDentroDeCampoNaoQuebramOsRegistros) {
+    const std::string sujo = "A\r\nB\tC;D\x7f";
+    struct Caso {
+        const char* linha;
+        std::function<std::string(const std::string&)> montar;
+        std::size_t largura; // 0: a semicolon line
+        std::size_t campos;  // fields of a semicolon line
+    };
+    const Caso casos[] = {
+        {"cliente PathFind", [](const std::string& t) { ClienteRemessa c; c.razaoSocial = c.endereco = c.cnpj = t; return linhaCliente(c); }, 237, 0},
+        {"cliente Roadnet", [](const std::string& t) { ClienteRemessa c; c.latitude = c.bairro = t; return linhaCliente(c, true); }, 237, 0},
+        {"produto", [](const std::string& t) { ProdutoRemessa p; p.descricao = p.codigo = t; return linhaProduto(p); }, 153, 0},
+        {"pedido", [](const std::string& t) { PedidoRemessa p; p.nomeRepresentante = p.codigoCliente = t; ItemRemessa i; i.codigoProduto = t; return cabecalhoPedido(p) + blocoItem(i); }, 118 + 68, 0},
+        {"veiculo", [](const std::string& t) { VeiculoRemessa v; v.placa = t; return linhaVeiculo(v); }, 71, 0},
+        {"pedido Roadnet", [](const std::string& t) { PedidoRemessa p; p.nomeRepresentante = p.codigoCliente = t; return linhaPedidoRoadnet(p); }, 0, 7},
+        {"item Roadnet", [](const std::string& t) { ItemRemessa i; i.codigoProduto = t; return linhaProdutoRoadnet(i, 1); }, 0, 6},
+        {"produto Roadnet", [](const std::string& t) { return linhaProdutoCargaRoadnet(t, t); }, 0, 3},
+        {"pedido genérico", [](const std::string& t) { TPedidoRoteirizador p; p.idCliente = common::completarEsquerda(t, 15); p.numeroPedido = std::string(15, ' '); p.pedidoInativo = " "; p.peso = p.volume = std::string(16, '0'); return generic::linhaPedido(p); }, 63, 0},
+        {"cliente genérico", [](const std::string& t) { generic::TClienteRoteirizador c; c.id = std::string(15, ' '); c.nome = common::completarDireita(t, 60); c.endereco = std::string(50, ' '); c.cidade = std::string(30, ' '); c.estado = std::string(20, ' '); c.cep = std::string(10, ' '); c.telefone = c.fax = std::string(20, ' '); return generic::linhaCliente(c); }, 225, 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        const std::string linha = caso.montar(sujo);
+        EXPECT_EQ(std::count_if(linha.begin(), linha.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }), 0) << linha;
+        if (caso.largura) EXPECT_EQ(linha.size(), caso.largura) << linha;
+        else EXPECT_EQ(static_cast<std::size_t>(std::count(linha.begin(), linha.end(), ';')) + 1, caso.campos) << linha;
+    }
+    // The blank takes the control character's place; the Roadnet ";" becomes ",".
+    PedidoRemessa p;
+    p.nomeRepresentante = "JOSE\tDA SILVA;ME";
+    EXPECT_EQ(linhaPedidoRoadnet(p).substr(0, 21), ";;;JOSE DA SILVA,ME;;");
+    ProdutoRemessa pr;
+    pr.descricao = "ARROZ\nTIPO 1";
+    EXPECT_EQ(linhaProduto(pr).substr(25, 12), "ARROZ TIPO 1");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "console/routed/messages.h"
@@ -151,12 +152,53 @@ TEST_F(RoutedLoadsTest, UndoAnsweredNoOrWithAnEmptyListDoesNothing) {
     EXPECT_EQ(chamadasDoDesfazer, 0);
 }
 
-TEST_F(RoutedLoadsTest, AnErrorOfTheUndoIsSwallowedAndTheImportStays) {
-    espionarDesfazer(true);
-    EXPECT_EQ(lista->excluirRota(), Desfazer::Recusado);
-    EXPECT_EQ(chamadasDoDesfazer, 1);
-    EXPECT_EQ(dialogs.texts(Kind::Information), (std::vector<std::string>{routed::msg::kDesfazerRecusado}));
-    EXPECT_EQ(lista->idAtual(), 1);
+// Only an undo the database refused (its reason written into
+// INCONSISTENCIAS) says "verifique o motivo no campo inconsistências"; an
+// undo that failed for any other reason shows that error, and a database
+// another process keeps locked says so, naming what could not be done.
+TEST_F(RoutedLoadsTest, AFailedUndoShowsItsOwnErrorUnlessTheReasonWasWritten) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> procedimento;
+        const char* erro; // nullptr: the refusal message instead
+    };
+    const Caso casos[] = {
+        {"erro da rotina", [] { throw db::Error("ORA-06550: rotina inválida"); }, "ORA-06550: rotina inválida"},
+        {"banco ocupado", [] { throw db::Error("database is locked", db::ErrorCode::Busy); },
+         "Banco de dados ocupado por outro processo ao desfazer a rota importada; tente novamente."},
+        {"somente leitura", [] { throw db::Error("attempt to write a readonly database", db::ErrorCode::ReadOnly); },
+         "attempt to write a readonly database"},
+        {"recusa com erro",
+         [this] {
+             exec("UPDATE NORVA_VEN.RETORNO_ROTEIRIZADOR SET INCONSISTENCIAS = 'Romaneio 10 faturado.' "
+                  "WHERE ID_RETORNO_ROTEIRIZADOR = 1");
+             throw db::Error("ORA-20002: recusado");
+         },
+         nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE NORVA_VEN.RETORNO_ROTEIRIZADOR SET INCONSISTENCIAS = NULL");
+        lista->reabrir();
+        ASSERT_TRUE(lista->selecionar(1));
+        dialogs.shown.clear();
+        dialogs.answers.push_back(true);
+        session->registerProcedure(routed::kProcDesfazerRoteirizados,
+                                   [&caso](db::Session&, const std::vector<db::Value>&) { caso.procedimento(); });
+        if (caso.erro) {
+            try {
+                lista->excluirRota();
+                ADD_FAILURE() << "no error";
+            } catch (const std::exception& e) {
+                EXPECT_STREQ(e.what(), caso.erro);
+            }
+            EXPECT_TRUE(dialogs.texts(Kind::Information).empty());
+        } else {
+            EXPECT_EQ(lista->excluirRota(), Desfazer::Recusado);
+            EXPECT_EQ(dialogs.texts(Kind::Information), (std::vector<std::string>{routed::msg::kDesfazerRecusado}));
+        }
+        EXPECT_EQ(lista->idAtual(), 1); // the import stays, current in the list
+    }
 }
 
 TEST_F(RoutedLoadsTest, AnUndoTheDatabaseRefusesKeepsTheRecordWithItsReason) {

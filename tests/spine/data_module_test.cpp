@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +9,8 @@
 #include "database/data_module.h"
 #include "database/error.h"
 #include "database/query.h"
+#include "database/session_params.h"
+#include "errors/abort.h"
 #include "support/erp_session.h"
 
 namespace {
@@ -129,10 +134,20 @@ TEST_F(OwnConnection, AFailingStepAbortsTheOpening) {
     EXPECT_FALSE(dm.Database1.isOpen());
 }
 
+// The settings file holds a password: written as its owner's alone, as any
+// installation must write it.
+void escreverConfiguracao(const fs::path& arquivo, const std::string& texto, mode_t modo = 0600) {
+    int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, texto.data(), texto.size()), static_cast<ssize_t>(texto.size()));
+    ::close(fd);
+    ASSERT_EQ(::chmod(arquivo.c_str(), modo), 0);
+}
+
 TEST(RolePasswordSetting, EnvironmentThenSettingsFile) {
     fs::path dir = fs::temp_directory_path() / "roteirizacao_role_test";
     fs::create_directories(dir);
-    std::ofstream(dir / "cfg") << "# settings\nOTHER=1\nROLE_PASSWORD = abc=def\r\n";
+    escreverConfiguracao(dir / "cfg", "# settings\nOTHER=1\nROLE_PASSWORD = abc=def\r\n");
     unsetenv("ROTEIRIZACAO_ROLE_PASSWORD");
     setenv("ROTEIRIZACAO_CONFIG", (dir / "cfg").c_str(), 1);
     EXPECT_EQ(db::RolePassword::fromInstallation(), std::optional<std::string>("abc=def"));
@@ -142,6 +157,36 @@ TEST(RolePasswordSetting, EnvironmentThenSettingsFile) {
     setenv("ROTEIRIZACAO_CONFIG", (dir / "missing").c_str(), 1);
     EXPECT_FALSE(db::RolePassword::fromInstallation());
     unsetenv("ROTEIRIZACAO_CONFIG");
+    fs::remove_all(dir);
+}
+
+// As ssh does with a private key: a settings file its group or others may
+// open is refused, naming the file and the fix, and the password in it is
+// never part of the message.
+TEST(RolePasswordSetting, AFileOthersMayReadIsRefused) {
+    fs::path dir = fs::temp_directory_path() / "roteirizacao_role_mode_test";
+    fs::create_directories(dir);
+    const fs::path cfg = dir / "cfg";
+    struct Caso { mode_t modo; bool aceito; };
+    const Caso casos[] = {{0600, true}, {0400, true}, {0640, false}, {0604, false}, {0644, false}, {0660, false},
+                          {0602, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        escreverConfiguracao(cfg, "ROLE_PASSWORD=s3cr3t\n", c.modo);
+        if (c.aceito) {
+            EXPECT_EQ(db::RolePassword::fromFile(cfg.string()), std::optional<std::string>("s3cr3t"));
+            continue;
+        }
+        try {
+            db::RolePassword::fromFile(cfg.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const errors::UserError& e) {
+            const std::string texto = e.what();
+            EXPECT_EQ(texto, db::mensagemConfiguracaoAberta(cfg.string()));
+            EXPECT_NE(texto.find("chmod 600 " + cfg.string()), std::string::npos);
+            EXPECT_EQ(texto.find("s3cr3t"), std::string::npos);
+        }
+    }
     fs::remove_all(dir);
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 
 #include "database/error.h"
+#include "database/ocupado.h"
 #include "database/query.h"
 #include "database/shared_routines.h"
 #include "errors/abort.h"
 #include "support/erp_session.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -77,6 +80,47 @@ TEST_F(SharedRoutines, SequenceValuesAndTheMessageForAMissingOne) {
         db::ProximoValorSequencia(*session, "  NORVA_VEN.SQ_NAO_HA  ");
         FAIL() << "no error";
     } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Sequence NORVA_VEN.SQ_NAO_HA não existe!");
+    }
+}
+
+// Only a sequence that is not there is reported as missing: a sequences file
+// another process keeps locked keeps its own error, which the flows turn
+// into the busy message naming their operation.
+TEST(SequenceErrors, OnlyAMissingSequenceSaysItDoesNotExist) {
+    testsupport::ScratchDir dir;
+    db::SessionOptions o;
+    o.dataFolder = dir.path();
+    o.createMissing = true;
+    o.busyTimeoutMs = 20;
+    auto s = db::Session::open(o);
+    s->createSequence("NORVA_VEN.SQ_ROMANEIO");
+
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "SEQUENCES.db").c_str(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        db::ProximoValorSequencia(*s, "NORVA_VEN.SQ_ROMANEIO");
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.code(), db::ErrorCode::Busy);
+        EXPECT_EQ(std::string(e.what()).find("não existe"), std::string::npos) << e.what();
+    }
+    try {
+        db::naOperacao("gravar os pedidos enviados",
+                       [&] { return db::ProximoValorSequencia(*s, "NORVA_VEN.SQ_ROMANEIO"); });
+        ADD_FAILURE() << "no error";
+    } catch (const errors::UserError& e) {
+        EXPECT_STREQ(e.what(), "Banco de dados ocupado por outro processo ao gravar os pedidos enviados; tente novamente.");
+    }
+    sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
+
+    EXPECT_EQ(db::ProximoValorSequencia(*s, "NORVA_VEN.SQ_ROMANEIO"), 1);
+    try {
+        db::ProximoValorSequencia(*s, "NORVA_VEN.SQ_NAO_HA");
+        ADD_FAILURE() << "no error";
+    } catch (const errors::UserError& e) {
         EXPECT_STREQ(e.what(), "Sequence NORVA_VEN.SQ_NAO_HA não existe!");
     }
 }

@@ -4,9 +4,15 @@
 
 #include "console/routed/messages.h"
 #include "console/routed/routed_queries.h"
+#include "database/ocupado.h"
 #include "errors/abort.h"
 
 namespace routed {
+namespace {
+
+constexpr const char* kOperacaoDesfazer = "desfazer a rota importada";
+
+} // namespace
 
 RoutedLoads::RoutedLoads(console::Console& console, FileOpener& opener, std::filesystem::path tempFolder)
     : console_(console), opener_(opener), tempFolder_(std::move(tempFolder)) {
@@ -23,6 +29,11 @@ void RoutedLoads::reabrir() {
     qryRetorno.first();
     if (atual) selecionar(*atual);
     if (onAberto) onAberto();
+}
+
+std::string RoutedLoads::inconsistenciasAtuais() const {
+    if (empty() || qryRetorno.eof() || !qryRetorno.hasColumn("INCONSISTENCIAS")) return {};
+    return qryRetorno.field("INCONSISTENCIAS").asString();
 }
 
 std::optional<std::int64_t> RoutedLoads::idAtual() const {
@@ -60,12 +71,16 @@ RoutedLoads::Desfazer RoutedLoads::excluirRota() {
         console_.dialogs().information(msg::kDesfazerRavex);
         throw errors::SilentAbort();
     }
+    // The database refuses an undo by writing its reason into the import's
+    // INCONSISTENCIAS; any other failure (locked, read-only, a broken
+    // routine) leaves that field as it was and must be shown as it is.
+    const std::string motivoAntes = inconsistenciasAtuais();
+    std::exception_ptr falha;
     try {
-        console_.session().callProcedure(kProcDesfazerRoteirizados, {db::Value(id)});
+        db::naOperacao(kOperacaoDesfazer,
+                       [&] { console_.session().callProcedure(kProcDesfazerRoteirizados, {db::Value(id)}); });
     } catch (const std::exception&) {
-        // The database records why it refused in the import's
-        // INCONSISTENCIAS; whether the import is still listed tells the
-        // outcome, so the error itself adds nothing for the user.
+        falha = std::current_exception();
     }
     reabrir();
     // Compared as text, as the list's key is read back.
@@ -77,6 +92,7 @@ RoutedLoads::Desfazer RoutedLoads::excluirRota() {
             break;
         }
     if (aindaListado) {
+        if (falha && inconsistenciasAtuais() == motivoAntes) std::rethrow_exception(falha);
         console_.dialogs().information(msg::kDesfazerRecusado);
         return Desfazer::Recusado;
     }

@@ -45,7 +45,10 @@ public:
     std::optional<std::filesystem::path> visualizarArquivo();
 
     // btnExcluirRotaClick: the undo of the current import. A company of the
-    // Ravex layout is refused with its message and a silent abort.
+    // Ravex layout is refused with its message and a silent abort. An undo
+    // the database refused (its reason written into INCONSISTENCIAS) shows
+    // the refusal message; an undo that failed for any other reason lets
+    // that error out (a locked database as the busy message).
     enum class Desfazer { NadaListado, NaoConfirmado, Recusado, Concluido };
     Desfazer excluirRota();
 
@@ -53,6 +56,8 @@ public:
     std::function<void()> onAberto;
 
 private:
+    std::string inconsistenciasAtuais() const;
+
     console::Console& console_;
     FileOpener& opener_;
     std::filesystem::path tempFolder_;

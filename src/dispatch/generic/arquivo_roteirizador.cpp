@@ -1,11 +1,10 @@
 #include "dispatch/generic/arquivo_roteirizador.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "common/text.h"
 #include "common/windows1252.h"
+#include "dispatch/arquivo_remessa.h"
 #include "errors/abort.h"
 #include "spreadsheet/workbook.h"
 
@@ -44,7 +43,9 @@ constexpr Coluna kColunasClientes[] = {
 class Linha {
 public:
     Linha(spreadsheet::Sheet& sheet, int row) : sheet_(sheet), row_(row) {}
-    Linha& t(const std::string& v) { sheet_.writeText(row_, col_++, v); return *this; }
+    // A line break or tab in a cell would reach the planner's import of the
+    // sheet as a broken field, as in the text files.
+    Linha& t(const std::string& v) { sheet_.writeText(row_, col_++, common::semControles(v)); return *this; }
     Linha& n(double v) { sheet_.writeNumber(row_, col_++, v); return *this; }
     Linha& d(const std::optional<db::DateTime>& v) {
         // No date: the cell stays untouched (empty, no number format).
@@ -98,29 +99,24 @@ std::string prepararNome(ContextoArquivo& ctx, std::size_t total, const char* pr
     return nome;
 }
 
-// The export folder is created when missing, as for every dispatch file.
-void garantirPasta(const std::string& pasta) {
-    std::error_code ec;
-    fs::create_directories(pasta, ec);
-    if (ec) throw std::runtime_error("não foi possível criar a pasta " + pasta + ": " + ec.message());
-}
-
+// Written under a temporary name and renamed over the planner name when
+// complete (an existing file of that name is replaced, as before): a failure
+// leaves neither half a file nor a temporary behind.
 template <class T, class FazLinha>
 bool gerarTexto(ContextoArquivo& ctx, const std::vector<T>& lista, std::string& nomeArquivo, const char* prefixo,
                 const char* textoFalha, FazLinha linha) {
     std::string nome = prepararNome(ctx, lista.size(), prefixo, ".txt");
     try {
-        garantirPasta(ctx.pastaExportacao);
-        std::string caminho = (fs::path(ctx.pastaExportacao) / nome).string();
-        std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error(caminho + ": " + std::strerror(errno));
+        ArquivoRemessa arquivo(ctx.lote);
+        // The export folder is created when missing, as for every dispatch file.
+        arquivo.sistema().criarPastas(ctx.pastaExportacao);
+        arquivo.criarSubstituindo(fs::path(ctx.pastaExportacao) / nome);
         for (std::size_t i = 0; i < lista.size(); ++i) {
             ctx.progress.setPosition(static_cast<int>(i));
-            out << linha(lista[i]) << "\r\n";
+            arquivo.escreverLinha(linha(lista[i]));
             ctx.progress.processEvents();
         }
-        out.close();
-        if (!out) throw std::runtime_error(caminho + ": " + std::strerror(errno ? errno : EIO));
+        arquivo.concluir();
     } catch (const std::exception& e) {
         ctx.dialogs.error(std::string(textoFalha) + "\rOcorreu o seguinte erro: " + e.what());
         return false;
@@ -134,8 +130,8 @@ bool gerarPlanilha(ContextoArquivo& ctx, const std::vector<T>& lista, std::strin
                    const char* aba, const Coluna* colunas, std::size_t quantasColunas) {
     std::string nome = prepararNome(ctx, lista.size(), prefixo, ".xls");
     std::string caminho = (fs::path(ctx.pastaExportacao) / nome).string();
-    std::error_code ec;
-    if (fs::exists(caminho, ec) && !ctx.dialogs.confirm(kArquivoExiste)) return false;
+    ArquivoRemessa arquivo(ctx.lote);
+    if (arquivo.sistema().existe(caminho) && !ctx.dialogs.confirm(kArquivoExiste)) return false;
 
     spreadsheet::Workbook book(spreadsheet::FileFormat::Xls);
     spreadsheet::Sheet& sheet = book.addSheet(aba);
@@ -152,8 +148,10 @@ bool gerarPlanilha(ContextoArquivo& ctx, const std::vector<T>& lista, std::strin
         ctx.progress.processEvents();
     }
     try {
-        garantirPasta(ctx.pastaExportacao);
-        book.save(caminho);
+        arquivo.sistema().criarPastas(ctx.pastaExportacao);
+        arquivo.criarSubstituindo(caminho);
+        arquivo.escrever(book.contents());
+        arquivo.concluir();
     } catch (const std::exception&) {
         ctx.dialogs.warning(kErroSalvar + caminho);
         nomeArquivo = nome;
@@ -175,12 +173,16 @@ std::string carimboArquivo(const db::DateTime& agora) {
     return buf;
 }
 
+// A control character inside a field becomes a blank (one for one, so the
+// widths hold): a line break would split the record.
 std::string linhaPedido(const TPedidoRoteirizador& p) {
-    return common::toWindows1252(p.idCliente + p.numeroPedido + p.pedidoInativo + p.peso + p.volume);
+    return common::toWindows1252(
+        common::semControles(p.idCliente + p.numeroPedido + p.pedidoInativo + p.peso + p.volume));
 }
 
 std::string linhaCliente(const TClienteRoteirizador& c) {
-    return common::toWindows1252(c.id + c.nome + c.endereco + c.cidade + c.estado + c.cep + c.telefone + c.fax);
+    return common::toWindows1252(
+        common::semControles(c.id + c.nome + c.endereco + c.cidade + c.estado + c.cep + c.telefone + c.fax));
 }
 
 bool gerarArquivoRoteirizador(ContextoArquivo& ctx, const std::vector<TPedidoRoteirizador>& lista,

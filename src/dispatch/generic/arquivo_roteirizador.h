@@ -12,6 +12,7 @@
 
 #include "database/session.h"
 #include "database/value.h"
+#include "dispatch/arquivos.h"
 #include "dispatch/generic/transferencia.h"
 #include "ui/dialogs.h"
 
@@ -24,6 +25,9 @@ struct ContextoArquivo {
     std::string pastaExportacao;
     // The database server's date and time (DataHoraServidor).
     std::function<db::DateTime()> agora;
+    // The dispatch's batch of files (dispatch/arquivos.h). Nothing: each
+    // file stands alone.
+    LoteArquivos* lote = nullptr;
 };
 
 // Each returns true when the file was written, with its bare name (no

@@ -1,0 +1,32 @@
+#pragma once
+// A database another process keeps locked: statements wait up to the
+// session's busy time-out (SessionOptions::busyTimeoutMs) and then fail as
+// ErrorCode::Busy. The user is told in plain words what could not be done.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "database/error.h"
+#include "errors/abort.h"
+
+namespace db {
+
+// "Banco de dados ocupado por outro processo ao <operação>; tente novamente."
+inline std::string mensagemBancoOcupado(std::string_view operacao) {
+    return "Banco de dados ocupado por outro processo ao " + std::string(operacao) + "; tente novamente.";
+}
+
+// Runs `passo`; a busy database becomes errors::UserError with the message
+// naming `operacao` (an infinitive: "gravar os pedidos enviados"). Any
+// other error passes unchanged.
+template <class F>
+decltype(auto) naOperacao(std::string_view operacao, F&& passo) {
+    try {
+        return std::forward<F>(passo)();
+    } catch (const Error& e) {
+        if (e.code() == ErrorCode::Busy) throw errors::UserError(mensagemBancoOcupado(operacao));
+        throw;
+    }
+}
+
+} // namespace db
