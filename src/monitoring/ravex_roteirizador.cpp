@@ -19,6 +19,7 @@
 #include "database/transaction.h"
 #include "errors/abort.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_json.h"
 #include "monitoring/ravex_sql.h"
 #include "monitoring/texts.h"
 #include "ui/clock.h"
@@ -52,14 +53,6 @@ private:
     db::Session& s_;
     std::optional<db::Transaction> tx_;
 };
-
-// "yyyy-mm-ddThh:mm:ss.000Z": the pointer's wall-clock time as it stands,
-// with no time-zone conversion.
-std::string iso8601(const db::DateTime& t) {
-    std::string s = t.toIso();
-    s[10] = 'T';
-    return s + ".000Z";
-}
 
 // The router writes the distance with the workstation's number format
 // (decimal comma, no thousands separator); a JSON number is read as it is.
@@ -144,7 +137,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
     op.rotulo = kRecursoRotas;
     op.recurso = ARecurso;
     op.mensagemInicio = "Localizando Rotas";
-    op.sufixoLiteral = "pDataInicial=" + iso8601(inicio) + "&pDataFinal=" + iso8601(fim);
+    op.sufixoLiteral = "pDataInicial=" + ravex::iso8601(inicio) + "&pDataFinal=" + ravex::iso8601(fim);
     op.sucesso = [](const Resposta& r) { return r.status == 200 && r.campo("success") == "true"; };
     op.recusaEhErro = true;
     op.identificadorPendente = "Atualização de Rotas Pendente";
