@@ -6,6 +6,7 @@
 #include "registry/text_result_window.h"
 #include "returns/return_flow.h"
 #include "wiring/contexts.h"
+#include "wiring/monitoramento_console.h"
 
 namespace wiring {
 namespace {
@@ -56,13 +57,20 @@ void instalarHooks(console::Console& console, PecasConsole pecas) {
     routed::install(console);
 
     VerificarCadastro verificar = pecas.verificarCadastro ? pecas.verificarCadastro : verificarNoTerminal;
-    console.hooks.gerar = [&console, verificar] { gerar(console, verificar); };
+    auto enviarPedido =
+        pecas.enviarPedidoMonitoramento ? pecas.enviarPedidoMonitoramento : enviarPedidoSemJanela(console);
+    console.hooks.gerar = [&console, verificar, enviarPedido] {
+        dispatch::DependenciasGerar deps;
+        deps.enviarPedidoMonitoramento = enviarPedido;
+        gerar(console, verificar, deps);
+    };
 
     instalarRetorno(console, pecas);
 
     auto carga = pecas.cargaInicial ? pecas.cargaInicial
                                     : std::make_shared<dispatch::CargaInicial>(contextoCarga(console));
-    if (pecas.abrirCargaMonitoramento) carga->abrirCargaMonitoramento = pecas.abrirCargaMonitoramento;
+    carga->abrirCargaMonitoramento =
+        pecas.abrirCargaMonitoramento ? pecas.abrirCargaMonitoramento : cargaVeiculosSemJanela();
     instalarCargaInicial(console, std::move(carga));
 }
 
