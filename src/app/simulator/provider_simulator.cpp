@@ -1,4 +1,5 @@
 #include "provider_simulator.h"
+#include "ravex_cadastros.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -170,6 +171,7 @@ struct Simulador::Impl {
                 return json(res, 400, {{"success", false}, {"message", "pDataInicial e pDataFinal"}});
             json(res, 200, respostaRotas());
         });
+        instalarCadastrosRavex(s, [this] { return novoId(); });
         auto ravex = [this](const httplib::Request& req, httplib::Response& res) {
             if (!bearer(req)) return json(res, 401, {{"success", false}, {"message", "unauthorized"}});
             json(res, 200, {{"success", true}, {"data", novoId()}});

@@ -7,8 +7,10 @@
 //   /trafegus/ws/…  basic authentication; vehicle, driver, helper, carrier
 //                   lookups and creations, trip insert and status changes
 //   /ravex/api/…    password grant; the router's planned routes and their
-//                   orders (each route handed out once); every other call
-//                   answers success with a new id
+//                   orders (each route handed out once); states, cities,
+//                   carriers and the order and vehicle creations
+//                   (ravex_cadastros.h); every other call answers success
+//                   with a new id
 #include <cstdint>
 #include <memory>
 #include <optional>
