@@ -33,6 +33,9 @@ void Monitoramento::btnEnviaPedidosClick() {
     executarAcao(textos::kEnviaPedido, [this] { OperacaoEnviaPedido(estado.vIdApi); });
 }
 
+// The run keeps the order it was opened for (vSequencialPedido), not the
+// console's current row: the console repaints while the window logs, and its
+// current row may move meanwhile.
 bool Monitoramento::reabrirPedidoRavex() {
     qPedido_ = sql::Q_Pedido(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
     if (qPedido_.empty()) {
@@ -46,8 +49,6 @@ bool Monitoramento::reabrirPedidoRavex() {
     estado.vCodigoCliente = cliente.empty() ? 0 : cliente.field("CODIGO_CLIENTE").tryDouble().value_or(0);
     estado.vSequencialTipoCliente =
         cliente.empty() ? 0 : cliente.field("SEQUENCIAL_TIPO_CLIENTE").tryDouble().value_or(0);
-    // The run keeps the order it was opened for: the console's current row
-    // may move while the window lets the console repaint.
     if (estado.vSequencialTipoCliente == 0) {
         // Without a type there is no reference group to hang the customer on.
         exibirLog("Atenção! Cliente " + numero(estado.vCodigoCliente) +
