@@ -6,7 +6,6 @@
 #include "registry/text_result_window.h"
 #include "returns/return_flow.h"
 #include "wiring/contexts.h"
-#include "wiring/monitoramento_console.h"
 
 namespace wiring {
 namespace {
@@ -57,8 +56,7 @@ void instalarHooks(console::Console& console, PecasConsole pecas) {
     routed::install(console);
 
     VerificarCadastro verificar = pecas.verificarCadastro ? pecas.verificarCadastro : verificarNoTerminal;
-    auto enviarPedido =
-        pecas.enviarPedidoMonitoramento ? pecas.enviarPedidoMonitoramento : enviarPedidoSemJanela(console);
+    auto enviarPedido = pecas.enviarPedidoMonitoramento;
     console.hooks.gerar = [&console, verificar, enviarPedido] {
         dispatch::DependenciasGerar deps;
         deps.enviarPedidoMonitoramento = enviarPedido;
@@ -69,8 +67,7 @@ void instalarHooks(console::Console& console, PecasConsole pecas) {
 
     auto carga = pecas.cargaInicial ? pecas.cargaInicial
                                     : std::make_shared<dispatch::CargaInicial>(contextoCarga(console));
-    carga->abrirCargaMonitoramento =
-        pecas.abrirCargaMonitoramento ? pecas.abrirCargaMonitoramento : cargaVeiculosSemJanela();
+    if (pecas.abrirCargaMonitoramento) carga->abrirCargaMonitoramento = pecas.abrirCargaMonitoramento;
     instalarCargaInicial(console, std::move(carga));
 }
 

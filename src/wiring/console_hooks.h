@@ -40,8 +40,8 @@ struct PecasConsole {
     std::shared_ptr<dispatch::CargaInicial> cargaInicial;
     // Trip monitoring, layout 4: the vehicles' "Enviar" and the orders'
     // "Enviar" (the monitoring window in console mode sends the given order
-    // and shows its log; true when the send failed). Empty: the monitoring
-    // session runs without a window, its log on standard output.
+    // and shows its log; true when the send failed). Empty: the button says
+    // the send is not available. Without a window: monitoramento_console.h.
     dispatch::AbrirCargaVeiculosMonitoramento abrirCargaMonitoramento;
     std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoMonitoramento;
 };

@@ -60,12 +60,11 @@ TEST_F(Wiring, GerarRunsTheRegistryCheckOnThePendingListWithTheSelectedCompanysL
     wiring::instalarHooks(console, pecas);
     console.orderPage = console::OrderPage::Pendentes;
 
-    // Layout 4 takes the monitoring path without the check (here refused:
-    // no pending list is open); the same console on a layout-3 company runs
-    // the check on its pending list.
+    // Layout 4 refuses before the check; the same console on a layout-3
+    // company runs the check on its pending list.
     console.selecionarEmpresa(2);
     console.gerar();
-    EXPECT_TRUE(dialogs.showed(dispatch::kSemPedidoCorrente));
+    EXPECT_TRUE(dialogs.showed(dispatch::kEnviarIndisponivel));
     EXPECT_TRUE(checked.empty());
 
     console.selecionarEmpresa(1);

@@ -7,6 +7,8 @@
 
 #include "fixture.h"
 #include "monitoring/texts.h"
+#include "net/http_client.h"
+#include "provider_simulator.h"
 
 namespace monitoring_test {
 namespace {
@@ -284,6 +286,37 @@ TEST_F(RavexPedidoTest, AnswersWithoutAnIdStopTheSendWithoutStoringAnything) {
         EXPECT_EQ(rx.requestsTo("POST", "/rx/pedidos/9001/itens").size(), 0u);
         EXPECT_EQ(integracao(), "<none>");
     }
+}
+
+// The demo's simulator answers the whole chain over HTTP, the values placed
+// into the lookups' query strings included.
+TEST_F(RavexPedidoTest, TheSimulatorAnswersTheWholeChain) {
+    simulador::Simulador sim;
+    ASSERT_TRUE(sim.iniciar(0));
+    exec("UPDATE NORVA_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:" + std::to_string(sim.porta()) +
+         "/ravex/api' WHERE ID_INTEGRACAO_API = 3");
+    s->executeScript(R"SQL(
+UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = '/token' WHERE ID_INTEGRACAO_RECURSO = 8;
+UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = CASE NOME_RECURSO
+  WHEN 'enviarGrupoReferencia' THEN '/v1/grupos-referencia' WHEN 'enviarPontoReferencia' THEN '/v1/pontos-referencia'
+  WHEN 'obterEstado' THEN '/v1/estados?sigla=:sigla&pais=:pais'
+  WHEN 'obterCidade' THEN '/v1/cidades?estadoId=:estadoId&nome=:nome' WHEN 'enviarProdutos' THEN '/v1/produtos'
+  WHEN 'enviarPedido' THEN '/v1/pedidos' WHEN 'enviarItensPedido' THEN '/v1/pedidos/:id_pedido/itens' END
+ WHERE ID_INTEGRACAO_RECURSO BETWEEN 20 AND 26;
+)SQL");
+    net::CurlHttpClient curl;
+    monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
+    m.estado.vCodigoEmpresa = 3;
+    m.estado.vSequencialPedido = 401;
+    m.modoConsole();
+    m.formShow();
+    m.btnEnviaPedidosClick();
+    sim.parar();
+    EXPECT_FALSE(m.estado.vErro) << ::testing::PrintToString(textos(m));
+    EXPECT_EQ(textos(m).back(), "[verde] Pedido integrado com sucesso...");
+    EXPECT_EQ(texto("SELECT ID_UF_RAVEX FROM NORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 40"), "35");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ITEM_PEDIDO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), "2");
+    EXPECT_EQ(integracao(), "F E API");
 }
 
 // A run stopped by a refusal or an error keeps what it stored; the next run

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "net/http_client.h"
+#include "provider_simulator.h"
 
 namespace monitoring_test {
 namespace {
@@ -141,6 +143,39 @@ TEST_F(RavexVeiculoTest, SkipRules) {
     auto rows = logRows();
     EXPECT_EQ(rows.at(rows.size() - 1, "IDENTIFICADOR").asString(), "T-77 CONSULTA");
     EXPECT_EQ(rows.at(rows.size() - 1, "CHAVE").asString(), "5");
+}
+
+// The demo's simulator knows a carrier by its company document and sends
+// the vehicles of an owner it does not know.
+TEST_F(RavexVeiculoTest, TheSimulatorKnowsCarriersByTheirCompanyDocument) {
+    simulador::Simulador sim;
+    ASSERT_TRUE(sim.iniciar(0));
+    exec("UPDATE NORVA_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:" + std::to_string(sim.porta()) +
+         "/ravex/api' WHERE ID_INTEGRACAO_API = 3");
+    s->executeScript(R"SQL(
+UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = CASE NOME_RECURSO
+  WHEN 'enviarTipoVeiculo' THEN '/v1/tipos-veiculo' WHEN 'localizarTransportadora' THEN '/v1/transportadoras/documento/'
+  WHEN 'enviarVeiculo' THEN '/v1/veiculos' END WHERE ID_INTEGRACAO_RECURSO BETWEEN 30 AND 32;
+INSERT INTO NORVA_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, DESCRICAO, CNPJ_CPF) VALUES (6, 'Frio Express', '12.345.678/0001-90');
+UPDATE NORVA_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 6 WHERE CODIGO_EQUIPAMENTO = 21;
+)SQL");
+    net::CurlHttpClient curl;
+    for (long long codigo : {20LL, 21LL}) {
+        monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
+        m.estado.vCodigoEmpresa = 3;
+        m.modoConsole();
+        m.formShow();
+        ASSERT_TRUE(veiculos.locate("CODIGO", db::Value(codigo)));
+        m.qryVeiculos = &veiculos;
+        m.btnEnviaCargaClick();
+        EXPECT_FALSE(m.estado.vErro) << ::testing::PrintToString(textos(m));
+    }
+    sim.parar();
+    EXPECT_NE(texto("SELECT COALESCE(ID_INTEGRACAO_RAVEX, '-') FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 20"),
+              "-");
+    EXPECT_EQ(texto("SELECT COALESCE(ID_INTEGRACAO_RAVEX, '-') FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 21"),
+              "-");
+    EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX FROM NORVA_FRO.PROPRIETARIO WHERE CODIGO_PROPRIETARIO = 6"), "TR000190");
 }
 
 TEST_F(RavexVeiculoTest, ARefusedTypeEndsTheActionAndSendsNoVehicle) {
