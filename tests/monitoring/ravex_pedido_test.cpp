@@ -224,6 +224,24 @@ TEST_F(RavexPedidoTest, AnOrderWithoutItemsIsSentWeighingNothingAndRecorded) {
     EXPECT_EQ(integracao(), "F E API");
 }
 
+// A product on two items of the order is sent once; the second item finds
+// the id the first stored.
+TEST_F(RavexPedidoTest, AProductOnTwoItemsIsSentOnce) {
+    clienteEProdutosIntegrados();
+    exec("UPDATE NORVA_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = NULL WHERE SEQUENCIAL_PRODUTO = 61");
+    exec("UPDATE NORVA_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 61");
+    rx.once("POST", "/rx/produtos", ScriptedAnswer::ok(criado("PROD-A")));
+    rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(criado("9001")));
+    rx.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-1")));
+    rx.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-2")));
+    auto m = enviar();
+    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_EQ(chamadas(), (std::vector<std::string>{"POST /rx/produtos", "POST /rx/pedidos",
+                                                    "POST /rx/pedidos/9001/itens", "POST /rx/pedidos/9001/itens"}));
+    for (const auto& corpo : corpos("/rx/pedidos/9001/itens"))
+        EXPECT_NE(corpo.find(R"("produtoId":"PROD-A")"), std::string::npos) << corpo;
+}
+
 // The state and city come from the delivery place when it has a state, and
 // their ids are kept there; a lookup that finds nothing is noted and the
 // customer is sent without the id.
