@@ -154,7 +154,6 @@ public:
     // customer's ids (vCodigoCliente, vSequencialTipoCliente). False, after
     // saying why, when the order cannot be sent.
     bool reabrirPedidoRavex();
-    const db::DataSet& qPedido() const { return qPedido_; }
 
     // Manifest number as the log rows' key.
     std::string chaveRomaneio() const;
