@@ -220,6 +220,7 @@ ResultadoCarga CargaInicial::btnCargaVeiculosClick() {
 
 ResultadoCarga CargaInicial::enviarVeiculosMonitoramento() {
     if (!abrirCargaMonitoramento) recusar(kCargaMonitoramentoIndisponivel);
+    bool falhou = false;
     {
         auto janela = abrirCargaMonitoramento(contexto_, contexto_.parametros.codigoEmpresa);
         for (std::size_t r = 0; r < veiculos.data.size(); ++r) {
@@ -228,10 +229,11 @@ ResultadoCarga CargaInicial::enviarVeiculosMonitoramento() {
             janela->enviarCarga(veiculos.data);
         }
         janela->mostrar();
+        falhou = janela->falhou();
     }
     // Reopening clears the selection: every vehicle shows as not selected.
     abrirVeiculos();
-    return ResultadoCarga::Concluido;
+    return falhou ? ResultadoCarga::Falhou : ResultadoCarga::Concluido;
 }
 
 ResultadoCarga CargaInicial::SpeedButton2Click() {

@@ -49,6 +49,8 @@ public:
     virtual void enviarCarga(const db::DataSet& veiculos) = 0;
     // Shows the window's log modally; returns when the user closes it.
     virtual void mostrar() = 0;
+    // Whether a send failed (the log says which and why).
+    virtual bool falhou() const { return false; }
 };
 using AbrirCargaVeiculosMonitoramento =
     std::function<std::unique_ptr<CargaVeiculosMonitoramento>(const ContextoCarga&, std::int64_t empresa)>;

@@ -102,6 +102,40 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
     return ResultadoGerar::Concluido;
 }
 
+// "Enviar" of layout 4: the current order of the pending list goes to the
+// monitoring integration (whatever order page is active), then the lists are
+// refreshed so that a sent order shows under "Enviados".
+ResultadoGerar enviarPedidoRavex(const ContextoGerar& c, const DependenciasGerar& deps) {
+    ui::Progress& progresso = c.progress;
+    if (!deps.enviarPedidoMonitoramento) {
+        c.dialogs.error(kEnviarIndisponivel);
+        progresso.setVisible(false);
+        return ResultadoGerar::Recusado;
+    }
+    const db::DataSet& lista = c.pedidos.data;
+    // A list never opened, or without rows, has no order to send: say so
+    // rather than end the click without a word.
+    if (!c.pedidos.isOpen || lista.empty() || lista.eof()) {
+        c.dialogs.error(kSemPedidoCorrente);
+        progresso.setVisible(false);
+        return ResultadoGerar::Recusado;
+    }
+    try {
+        const double pedido = lista.field("SEQUENCIAL_PEDIDO").asDouble();
+        const bool falhou = deps.enviarPedidoMonitoramento(c.parametros.codigoEmpresa, pedido);
+        if (c.localizar) c.localizar();
+        progresso.setVisible(false);
+        return falhou ? ResultadoGerar::Falhou : ResultadoGerar::Concluido;
+    } catch (const errors::SilentAbort&) {
+        progresso.setVisible(false);
+        return ResultadoGerar::Recusado;
+    } catch (const std::exception& e) {
+        progresso.setVisible(false);
+        c.dialogs.error(e.what());
+        return ResultadoGerar::Falhou;
+    }
+}
+
 } // namespace
 
 std::string pastaExportacao(const settings::CompanySettings& parametros) {
@@ -123,11 +157,7 @@ ResultadoGerar B_GerarClick(const ContextoGerar& console, const DependenciasGera
     progresso.setText("");
     progresso.processEvents();
 
-    if (console.parametros.layout == PlannerLayout::Ravex) {
-        console.dialogs.error(kEnviarIndisponivel);
-        progresso.setVisible(false);
-        return ResultadoGerar::Recusado;
-    }
+    if (console.parametros.layout == PlannerLayout::Ravex) return enviarPedidoRavex(console, deps);
 
     ResultadoGerar resultado = ResultadoGerar::Concluido;
     try {

@@ -2,6 +2,7 @@
 // "&Gerar" of the console: sends the ticked orders to the company's route
 // planner as files in the export folder and records them as sent.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -46,6 +47,10 @@ struct DependenciasGerar {
     std::function<db::DateTime()> dataServidor;
     // The files the dispatch writes; the machine's when empty.
     SistemaArquivos* arquivos = nullptr;
+    // "Enviar" of layout 4: the monitoring window in console mode sends the
+    // given order of the company and shows its log; true when the send
+    // failed. Empty: "Enviar" says it is not available.
+    std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoMonitoramento;
 };
 
 // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP, trimmed; empty
@@ -70,6 +75,9 @@ inline constexpr const char* kSemPasta =
     "\"Roteirização\". Por favor verifique.";
 inline constexpr const char* kSemPedido =
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
+inline constexpr const char* kSemPedidoCorrente =
+    "OPERAÇÃO NÃO PERMITIDA! É necessário localizar os pedidos pendentes e escolher o pedido a enviar. Por favor "
+    "verifique.";
 inline constexpr const char* kEnviarIndisponivel =
     "OPERAÇÃO NÃO PERMITIDA! O envio de pedidos ao monitoramento de viagens (layout 4) não está disponível nesta "
     "versão.";

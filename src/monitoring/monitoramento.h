@@ -142,6 +142,30 @@ public:
     // Re-read "MonitoramentoRavex": Q_ViagemFaturada, Q_Entregas and
     // Q_NotasFiscais of the manifest, each on its first row.
     void reabrirMonitoramentoRavex();
+    // Console mode, planner layout 4: the Ravex vehicle load ("Envia Carga")
+    // and order send ("Envia Pedido"). Every record already carrying its
+    // Ravex id is skipped, so a run that stopped continues where it ended.
+    // The console's vehicle list positioned on the vehicle to send (column
+    // CODIGO); set by the opener before each "Envia Carga".
+    const db::DataSet* qryVeiculos = nullptr;
+    void btnEnviaCargaClick();
+    void btnEnviaPedidosClick();
+    void OperacaoEnviaCarga(std::int64_t AIdAPI);
+    void OperacaoEnviaPedido(std::int64_t AIdAPI);
+    bool enviarTipoVeiculo(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool localizarTransportadora(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarVeiculoRavex(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarGrupoReferencia(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarPontoReferencia(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool ObterEstado(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool ObterCidade(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarProdutos(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarPedido(std::int64_t AIdAPI, const std::string& ARecurso);
+    bool enviarItensPedido(std::int64_t AIdAPI, const std::string& ARecurso);
+    // The re-read "EnviaPedidoRavex": Q_Pedido of vSequencialPedido and its
+    // customer's ids (vCodigoCliente, vSequencialTipoCliente). False, after
+    // saying why, when the order cannot be sent.
+    bool reabrirPedidoRavex();
 
     // Manifest number as the log rows' key.
     std::string chaveRomaneio() const;
@@ -197,6 +221,9 @@ private:
     void enviarNotasFiscaisRavex(std::int64_t api);
     // The invoice's items that have no id yet; false when one failed.
     bool enviarItensPendentesNota(std::int64_t api);
+    // The order send's and the vehicle load's queries as last opened.
+    db::DataSet qPedido_, qItemPedido_, qTipoVeiculo_, qVeiculo_;
+    void gravarPedidoIntegrado();
 
     Servicos s_;
     settings::CompanySettings parametros_;

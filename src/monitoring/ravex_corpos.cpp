@@ -1,7 +1,5 @@
 #include "monitoring/ravex_corpos.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 namespace monitoring::ravex {
@@ -11,28 +9,13 @@ using Json = nlohmann::ordered_json;
 
 } // namespace
 
-std::string dataHoraIsoZ(const db::DateTime& t) {
-    const auto p = t.parts();
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return buf;
-}
-
 std::string dataHoraIsoZ(const db::Value& v) {
     if (v.isNull()) return {};
-    if (v.isDate()) return dataHoraIsoZ(v.asDateTime());
-    const std::string t = v.asString();
-    if (auto d = db::DateTime::parseIso(t)) return dataHoraIsoZ(*d);
-    return t;
+    if (auto iso = iso8601(v)) return *iso;
+    return v.asString();
 }
 
-std::string pontoDecimal(const db::Value& v) {
-    if (v.isNull()) return {};
-    std::string t = v.asString();
-    if (const auto virgula = t.find(','); virgula != std::string::npos) t[virgula] = '.';
-    return t;
-}
+std::string pontoDecimal(const db::Value& v) { return v.isNull() ? std::string() : pontoDecimal(v.asString()); }
 
 std::string texto(const db::DataSet& d, std::size_t linha, const char* coluna) {
     if (linha >= d.size() || !d.hasColumn(coluna)) return {};
@@ -47,8 +30,8 @@ std::string corpoViagemFaturada(const db::DataSet& viagem, std::size_t linha, co
     };
     Json j;
     j["identificador"] = col("IDENTIFICADOR");
-    j["estimativaInicio"] = dataHoraIsoZ(servidor);
-    j["estimativaFim"] = dataHoraIsoZ(servidor.addDays(1));
+    j["estimativaInicio"] = iso8601(servidor);
+    j["estimativaFim"] = iso8601(servidor.addDays(1));
     j["temperaturaMinima"] = col("TEMPERATURAMINIMA");
     j["temperaturaMaxima"] = col("TEMPERATURAMAXIMA");
     j["produto"] = "";

@@ -8,14 +8,12 @@
 
 #include "database/dataset.h"
 #include "database/value.h"
+#include "monitoring/ravex_json.h"
 
 namespace monitoring::ravex {
 
-// "yyyy-mm-ddThh:mm:ss.000Z": the wall-clock time as it stands, with no
-// time-zone conversion.
-std::string dataHoraIsoZ(const db::DateTime& t);
-// The same for a column: a date or a date text as above; any other text as
-// it is; null as "".
+// A column as the bodies carry a date: a date or a date text as iso8601
+// writes it; any other text as it is; null as "".
 std::string dataHoraIsoZ(const db::Value& v);
 
 // A column's text with its first decimal comma written as a point.

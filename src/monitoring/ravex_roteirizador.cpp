@@ -19,7 +19,7 @@
 #include "database/transaction.h"
 #include "errors/abort.h"
 #include "monitoring/monitoramento.h"
-#include "monitoring/ravex_corpos.h"
+#include "monitoring/ravex_json.h"
 #include "monitoring/ravex_sql.h"
 #include "monitoring/texts.h"
 #include "ui/clock.h"
@@ -137,7 +137,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
     op.rotulo = kRecursoRotas;
     op.recurso = ARecurso;
     op.mensagemInicio = "Localizando Rotas";
-    op.sufixoLiteral = "pDataInicial=" + ravex::dataHoraIsoZ(inicio) + "&pDataFinal=" + ravex::dataHoraIsoZ(fim);
+    op.sufixoLiteral = "pDataInicial=" + ravex::iso8601(inicio) + "&pDataFinal=" + ravex::iso8601(fim);
     op.sucesso = [](const Resposta& r) { return r.status == 200 && r.campo("success") == "true"; };
     op.recusaEhErro = true;
     op.identificadorPendente = "Atualização de Rotas Pendente";

@@ -56,7 +56,12 @@ void instalarHooks(console::Console& console, PecasConsole pecas) {
     routed::install(console);
 
     VerificarCadastro verificar = pecas.verificarCadastro ? pecas.verificarCadastro : verificarNoTerminal;
-    console.hooks.gerar = [&console, verificar] { gerar(console, verificar); };
+    auto enviarPedido = pecas.enviarPedidoMonitoramento;
+    console.hooks.gerar = [&console, verificar, enviarPedido] {
+        dispatch::DependenciasGerar deps;
+        deps.enviarPedidoMonitoramento = enviarPedido;
+        gerar(console, verificar, deps);
+    };
 
     instalarRetorno(console, pecas);
 

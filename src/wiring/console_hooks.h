@@ -38,10 +38,12 @@ struct PecasConsole {
     // "Carga Inicial": the object the window's page binds its grids to.
     // Empty: one of the console's own, kept alive by its hooks.
     std::shared_ptr<dispatch::CargaInicial> cargaInicial;
-    // Trip monitoring: the vehicles' "Enviar" of layout 4. Empty: the button
-    // says the send is not available. The monitoring integration's other
-    // hooks join here too.
+    // Trip monitoring, layout 4: the vehicles' "Enviar" and the orders'
+    // "Enviar" (the monitoring window in console mode sends the given order
+    // and shows its log; true when the send failed). Empty: the button says
+    // the send is not available. Without a window: monitoramento_console.h.
     dispatch::AbrirCargaVeiculosMonitoramento abrirCargaMonitoramento;
+    std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoMonitoramento;
 };
 
 // Installs every hook of the console: the routed-loads list, "&Gerar",

@@ -99,10 +99,13 @@ TEST(CliCargaInicial, GravaOsArquivosDaPagina) {
     EXPECT_NE(fora.texto.find("99999"), std::string::npos);
     EXPECT_EQ(executar(base + " --empresa 5 --veiculos 101 --sim").status, 1); // generic planner
     EXPECT_EQ(executar(base + " --empresa 2 --veiculos 101 --sim").status, 1); // Roadnet: no vehicles
-    // Ravex: the vehicle send is not in this version; it says so.
+    // Ravex: the vehicles go to the monitoring service, whose log is printed
+    // (its outcome depends on whether the demo's simulator is listening).
     auto ravex = executar(base + " --empresa 4 --veiculos 101 --sim");
-    EXPECT_EQ(ravex.status, 1);
-    EXPECT_NE(ravex.texto.find("não está disponível nesta versão"), std::string::npos) << ravex.texto;
+    EXPECT_TRUE(ravex.texto.find("[vermelho] ") != std::string::npos ||
+                ravex.texto.find("[verde] ") != std::string::npos)
+        << ravex.texto;
+    EXPECT_EQ(ravex.texto.find("não está disponível nesta versão"), std::string::npos) << ravex.texto;
     // Without --sim and without a terminal the question is refused.
     EXPECT_EQ(executar(base + " --empresa 1 --veiculos 101").status, 1);
 

@@ -481,7 +481,7 @@ TEST_F(RavexViagemTest, CancelaWithoutATripAtRavexAsksNothingAndARefusalKeepsThe
 TEST(RavexCorpos, DatesAndDecimalPoints) {
     using monitoring::ravex::dataHoraIsoZ;
     using monitoring::ravex::pontoDecimal;
-    EXPECT_EQ(dataHoraIsoZ(db::DateTime::fromParts(2026, 1, 2, 3, 4, 5)), "2026-01-02T03:04:05.000Z");
+    EXPECT_EQ(monitoring::ravex::iso8601(db::DateTime::fromParts(2026, 1, 2, 3, 4, 5)), "2026-01-02T03:04:05.000Z");
     EXPECT_EQ(dataHoraIsoZ(db::Value("2026-12-14 08:30:00")), "2026-12-14T08:30:00.000Z");
     EXPECT_EQ(dataHoraIsoZ(db::Value()), "");
     EXPECT_EQ(pontoDecimal(db::Value("1234,5")), "1234.5");

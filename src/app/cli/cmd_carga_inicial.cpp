@@ -21,6 +21,7 @@
 #include "ui/terminal_dialogs.h"
 #include "wiring/console_hooks.h"
 #include "wiring/contexts.h"
+#include "wiring/monitoramento_console.h"
 
 namespace cli {
 namespace {
@@ -105,6 +106,8 @@ int cmdCargaInicial(const Words& words) {
     auto carga = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(console));
     wiring::PecasConsole pecas;
     pecas.cargaInicial = carga;
+    // Layout 4: the vehicles go to the monitoring service, its log printed.
+    pecas.abrirCargaMonitoramento = wiring::cargaVeiculosSemJanela();
     wiring::instalarHooks(console, pecas);
 
     // The window shows the page only for the layouts that have it.

@@ -44,6 +44,14 @@ int cmdGerar(const Words& words) {
     console::Console console(connection, dialogs, progress);
     wiring::instalarHooks(console);
     console.selecionarEmpresa(empresa);
+    // The console's "Enviar" of layout 4 sends its one current order to the
+    // monitoring service, not the ticked ones: that is `monitoramento --pedido`.
+    if (console.layout() == settings::PlannerLayout::Ravex) {
+        dialogs.error("OPERAÇÃO NÃO PERMITIDA! No layout Ravex 2.0 (4) cada pedido vai ao monitoramento de viagens: "
+                      "roteirizacao monitoramento --empresa " +
+                      std::to_string(empresa) + " --pedido P --acao envia-pedido");
+        return 1;
+    }
     console.dataInicial = de;
     console.dataFinal = ate;
     const bool enviados = args.flag("enviados");

@@ -1,11 +1,13 @@
 // roteirizacao monitoramento: a manifest-mode action of the monitoring
-// window (Envia, Resolve, Cancela) on one manifest. The window's log goes to
-// standard output, one entry a line, prefixed by its colour.
+// window (Envia, Resolve, Cancela) on one manifest, or a console-mode action
+// of layout 4 (monitoramento_ravex.h). The window's log goes to standard
+// output, one entry a line, prefixed by its colour.
 #include <cstdio>
 #include <string>
 
 #include "args.h"
 #include "commands.h"
+#include "monitoramento_ravex.h"
 #include "database/session.h"
 #include "monitoring/monitoramento.h"
 #include "monitoring/monitoring_sql.h"
@@ -16,10 +18,21 @@
 namespace cli {
 
 int cmdMonitoramento(const Words& words) {
-    Args args(words, {"sim"}, {"banco", "empresa", "romaneio", "acao"});
+    Args args(words, {"sim"}, {"banco", "empresa", "romaneio", "pedido", "veiculos", "acao"});
     const long long empresa = args.requiredInt("empresa");
-    const long long romaneio = args.requiredInt("romaneio");
     const std::string acao = args.required("acao");
+    const bool pedido = args.option("pedido").has_value(), veiculos = args.option("veiculos").has_value();
+    if ((args.option("romaneio") ? 1 : 0) + (pedido ? 1 : 0) + (veiculos ? 1 : 0) != 1)
+        throw UsageError("give one of --romaneio M, --pedido P or --veiculos 3,7");
+    if (pedido) {
+        if (acao != "envia-pedido") throw UsageError("--pedido goes with --acao envia-pedido");
+        return monitoramentoEnviaPedido(args, empresa, args.requiredInt("pedido"));
+    }
+    if (veiculos) {
+        if (acao != "envia-carga") throw UsageError("--veiculos goes with --acao envia-carga");
+        return monitoramentoEnviaCarga(args, empresa, *args.option("veiculos"));
+    }
+    const long long romaneio = args.requiredInt("romaneio");
     if (acao != "envia" && acao != "resolve" && acao != "cancela")
         throw UsageError("--acao must be envia, resolve or cancela");
 

@@ -25,7 +25,8 @@ const cli::Command kCommands[] = {
      "carga-inicial --banco DIR --empresa N (--produtos FAMILIA:GRUPO,... | --veiculos 3,7 | "
      "--clientes --de DD/MM/AAAA --ate DD/MM/AAAA) [--sim]"},
     {"monitoramento", cli::cmdMonitoramento,
-     "monitoramento --banco DIR --empresa N --romaneio M --acao envia|resolve|cancela [--sim]"},
+     "monitoramento --banco DIR --empresa N (--romaneio M --acao envia|resolve|cancela | --pedido P --acao "
+     "envia-pedido | --veiculos 3,7 --acao envia-carga) [--sim]"},
     {"log-integracao", cli::cmdLogIntegracao,
      "log-integracao --banco DIR [--recurso NOME] [--desde DD/MM/AAAA] [--pendentes] [--formato csv|json]"},
 };

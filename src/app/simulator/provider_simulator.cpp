@@ -1,4 +1,5 @@
 #include "provider_simulator.h"
+#include "ravex_cadastros.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -163,6 +164,7 @@ struct Simulador::Impl {
             json(res, 200, respostaRotas());
         });
         viagensRavex.registrar(s);
+        instalarCadastrosRavex(s, [this] { return novoId(); });
         auto ravex = [this](const httplib::Request& req, httplib::Response& res) {
             if (!bearer(req)) return json(res, 401, {{"success", false}, {"message", "unauthorized"}});
             json(res, 200, {{"success", true}, {"data", novoId()}});

@@ -9,7 +9,9 @@
 //   /ravex/api/…    password grant; the router's planned routes and their
 //                   orders (each route handed out once); invoiced trips with
 //                   their deliveries, invoices and items (ravex_viagens.h);
-//                   every other call answers success with a new id
+//                   states, cities, carriers and the order and vehicle
+//                   creations (ravex_cadastros.h); every other call answers
+//                   success with a new id
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -101,6 +101,10 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Session
             [this] { errors::guarded([this] { monitoramento_->btnCancelaClick(); }); });
     connect(btnProcessaRetorno_, &QPushButton::clicked, this,
             [this] { errors::guarded([this] { monitoramento_->btnProcessaRetornoClick(); }); });
+    connect(btnEnviaCarga_, &QPushButton::clicked, this,
+            [this] { errors::guarded([this] { monitoramento_->btnEnviaCargaClick(); }); });
+    connect(btnEnviaPedidos_, &QPushButton::clicked, this,
+            [this] { errors::guarded([this] { monitoramento_->btnEnviaPedidosClick(); }); });
 }
 
 TF_IntegracaoMonitoramentoViagens::~TF_IntegracaoMonitoramentoViagens() {

@@ -16,6 +16,7 @@
 #include "ui/clock.h"
 #include "wiring/console_hooks.h"
 #include "wiring/contexts.h"
+#include "wiring/qt/monitoramento_hooks.h"
 
 namespace console::qt {
 
@@ -47,6 +48,7 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
         janela.exec();
         return m.estado.vErro;
     };
+    pecasMonitoramento(window, pecas);
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
     wiring::instalarHooks(window.console(), pecas);
 

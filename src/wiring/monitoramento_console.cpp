@@ -1,0 +1,77 @@
+#include "wiring/monitoramento_console.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "monitoring/monitoramento.h"
+#include "net/http_client.h"
+#include "ui/clock.h"
+
+namespace wiring {
+namespace {
+
+// What a session of the window without a window holds: its HTTP client and
+// clock (the given ones or its own) and the window's state.
+class SessaoMonitoramento {
+public:
+    SessaoMonitoramento(db::Session& session, ui::Dialogs& dialogs, ui::Progress& progress,
+                        const MonitoramentoSemJanela& o, std::int64_t empresa)
+        : janela_(monitoring::Servicos{session, o.http ? *o.http : curl_, dialogs, o.clock ? *o.clock : relogio_,
+                                       &progress}) {
+        janela_.aoExibirLog = o.aoExibirLog ? o.aoExibirLog : logNoTerminal;
+        janela_.estado.vCodigoEmpresa = empresa;
+        janela_.modoConsole();
+        janela_.formShow();
+    }
+    monitoring::Monitoramento& janela() { return janela_; }
+
+private:
+    net::CurlHttpClient curl_;
+    ui::SystemClock relogio_;
+    monitoring::Monitoramento janela_;
+};
+
+class CargaVeiculos : public dispatch::CargaVeiculosMonitoramento {
+public:
+    CargaVeiculos(const dispatch::ContextoCarga& c, const MonitoramentoSemJanela& o, std::int64_t empresa)
+        : sessao_(c.session, c.dialogs, c.progress, o, empresa) {}
+    void enviarCarga(const db::DataSet& veiculos) override {
+        auto& m = sessao_.janela();
+        m.qryVeiculos = &veiculos;
+        m.btnEnviaCargaClick();
+        m.qryVeiculos = nullptr;
+        falhou_ = falhou_ || m.estado.vErro;
+    }
+    void mostrar() override {}
+    bool falhou() const override { return falhou_; }
+
+private:
+    SessaoMonitoramento sessao_;
+    bool falhou_ = false;
+};
+
+} // namespace
+
+void logNoTerminal(const monitoring::EntradaLog& e) {
+    std::printf("[%s] %s\n", monitoring::nomeCor(e.cor), e.texto.c_str());
+    std::fflush(stdout);
+}
+
+std::function<bool(std::int64_t, double)> enviarPedidoSemJanela(console::Console& console,
+                                                                MonitoramentoSemJanela opcoes) {
+    return [&console, opcoes](std::int64_t empresa, double pedido) {
+        SessaoMonitoramento sessao(console.session(), console.dialogs(), console.progress(), opcoes, empresa);
+        auto& m = sessao.janela();
+        m.estado.vSequencialPedido = pedido;
+        m.btnEnviaPedidosClick();
+        return m.estado.vErro;
+    };
+}
+
+dispatch::AbrirCargaVeiculosMonitoramento cargaVeiculosSemJanela(MonitoramentoSemJanela opcoes) {
+    return [opcoes](const dispatch::ContextoCarga& contexto, std::int64_t empresa) {
+        return std::make_unique<CargaVeiculos>(contexto, opcoes, empresa);
+    };
+}
+
+} // namespace wiring

@@ -1,0 +1,75 @@
+#include "wiring/qt/monitoramento_hooks.h"
+
+#include <QPushButton>
+
+#include <memory>
+
+#include "console/qt/console_window.h"
+#include "monitoring/qt/integracao_monitoramento_viagens.h"
+#include "net/http_client.h"
+#include "ui/clock.h"
+
+namespace console::qt {
+namespace {
+
+using Janela = monitoring::qt::TF_IntegracaoMonitoramentoViagens;
+
+// The window of one click, owned by the console: created for the company,
+// panels hidden, shown while its actions run.
+class JanelaConsole {
+public:
+    JanelaConsole(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa)
+        : janela_(std::make_unique<Janela>(console.console().session(), http_, relogio_, &console)) {
+        janela_->monitoramento().estado.vCodigoEmpresa = empresa;
+        janela_->modoConsole();
+        janela_->show();
+    }
+    Janela& janela() { return *janela_; }
+    // Hides it, then shows it modally so the user reads the log and closes it.
+    void mostrar() {
+        janela_->hide();
+        janela_->exec();
+    }
+
+private:
+    net::CurlHttpClient http_;
+    ui::SystemClock relogio_;
+    std::unique_ptr<Janela> janela_;
+};
+
+class CargaVeiculosNaJanela : public dispatch::CargaVeiculosMonitoramento {
+public:
+    CargaVeiculosNaJanela(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa) : janela_(console, empresa) {}
+    void enviarCarga(const db::DataSet& veiculos) override {
+        auto& m = janela_.janela().monitoramento();
+        m.qryVeiculos = &veiculos;
+        janela_.janela().btnEnviaCarga()->click();
+        m.qryVeiculos = nullptr;
+        falhou_ = falhou_ || m.estado.vErro;
+    }
+    void mostrar() override { janela_.mostrar(); }
+    bool falhou() const override { return falhou_; }
+
+private:
+    JanelaConsole janela_;
+    bool falhou_ = false;
+};
+
+} // namespace
+
+void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasConsole& pecas) {
+    auto* w = &window;
+    pecas.enviarPedidoMonitoramento = [w](std::int64_t empresa, double pedido) {
+        JanelaConsole janela(*w, empresa);
+        auto& m = janela.janela().monitoramento();
+        m.estado.vSequencialPedido = pedido;
+        janela.janela().btnEnviaPedidos()->click();
+        janela.mostrar();
+        return m.estado.vErro;
+    };
+    pecas.abrirCargaMonitoramento = [w](const dispatch::ContextoCarga&, std::int64_t empresa) {
+        return std::make_unique<CargaVeiculosNaJanela>(*w, empresa);
+    };
+}
+
+} // namespace console::qt

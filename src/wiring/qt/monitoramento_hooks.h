@@ -1,0 +1,13 @@
+#pragma once
+// The window's pieces of the console's layout-4 monitoring actions: the
+// orders' and the vehicles' "Enviar" open TF_IntegracaoMonitoramentoViagens in
+// console mode, click its hidden button and show its log modally.
+#include "wiring/console_hooks.h"
+
+class TF_IntegracaoPedidosRoteirizacao;
+
+namespace console::qt {
+
+void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasConsole& pecas);
+
+} // namespace console::qt

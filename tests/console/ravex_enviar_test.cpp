@@ -1,0 +1,116 @@
+// The console's "Enviar" of layout 4: the current order of the pending list
+// goes through the monitoring window's order send, and the refreshed lists
+// show it under "Enviados". The path is chosen by the selected company's
+// layout; the caption stays the one set when the console opened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console_fixture.h"
+#include "dispatch/gerar_flow.h"
+#include "support/scripted_http_client.h"
+#include "ui/clock.h"
+#include "ui/scripted_dialogs.h"
+#include "wiring/console_hooks.h"
+#include "wiring/monitoramento_console.h"
+
+namespace {
+
+using testsupport::ScriptedAnswer;
+
+struct RavexEnviar : ::testing::Test {
+    void SetUp() override {
+        erp.addCompany(2, "Beta Ravex", 4);
+        erp.session->executeScript(R"SQL(
+UPDATE NORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X', ID_API_RAVEX = 3, ID_EMPRESA_RAVEX = '517'
+  WHERE CODIGO_EMPRESA = 2;
+INSERT INTO NORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)
+  VALUES (3, 'Ravex', 'rx.user', 'rx-secret', 'http://127.0.0.1:9/rx');
+INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)
+  VALUES (1, 3, 'Authenticate', '/token'), (2, 3, 'enviarPedido', '/pedidos'),
+         (3, 3, 'enviarItensPedido', '/pedidos/:id_pedido/itens');
+UPDATE NORVA_FIN.TIPO_CLIENTE SET ID_INTEGRACAO_RAVEX = 'G-4';
+UPDATE NORVA_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 'PR-100' WHERE CODIGO_CLIENTE = 100;
+UPDATE NORVA_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = 'PROD-' || SEQUENCIAL_PRODUTO;
+)SQL");
+        for (long long seq : {20, 21}) {
+            consoletest::Order o{seq};
+            o.empresa = 2;
+            erp.addOrder(o);
+            erp.addItem(seq, consoletest::Item{});
+        }
+        rx.on("POST", "/rx/token", ScriptedAnswer::ok(R"({"access_token":"rx-token"})"));
+
+        wiring::PecasConsole pecas;
+        pecas.enviarPedidoMonitoramento = wiring::enviarPedidoSemJanela(
+            console, {&rx, &clock, [this](const monitoring::EntradaLog& e) { log.push_back(e.texto); }});
+        wiring::instalarHooks(console, pecas);
+        // The console opens on a PathFind company, then the box moves to the
+        // Ravex one.
+        erp.session->setCurrentCompany(1);
+        console.show();
+        console.selecionarEmpresa(2);
+        console.dataInicial = db::DateTime::fromParts(2026, 12, 1);
+        console.dataFinal = db::DateTime::fromParts(2026, 12, 31);
+    }
+
+    std::vector<long long> lista(console::OrderPage page) {
+        console.orderPage = page;
+        console.reabrir(page);
+        std::vector<long long> out;
+        auto& l = console.lista(page);
+        for (std::size_t r = 0; r < l.data.size(); ++r) out.push_back(l.data.at(r, "SEQUENCIAL_PEDIDO").asInt());
+        return out;
+    }
+
+    consoletest::Erp erp;
+    ui::ScriptedDialogs dialogs;
+    ui::NullProgress progress;
+    console::Console console{erp.connection, dialogs, progress};
+    testsupport::ScriptedHttpClient rx;
+    ui::FixedClock clock{db::DateTime::fromParts(2026, 12, 15, 10, 0, 0)};
+    std::vector<std::string> log;
+};
+
+TEST_F(RavexEnviar, SendsTheCurrentPendingOrderWhichMovesToEnviados) {
+    ASSERT_EQ(lista(console::OrderPage::Pendentes), (std::vector<long long>{20, 21}));
+    console.pedidos.data.moveTo(1); // the grid's current row: order 21
+    rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(R"({"success":true,"data":"9021"})"));
+    rx.once("POST", "/rx/pedidos/9021/itens", ScriptedAnswer::ok(R"({"success":true,"data":"IT-1"})"));
+    console.gerar();
+
+    EXPECT_TRUE(dialogs.shown.empty());
+    // Decided by the selected company's layout; the caption is the one the
+    // console opened with.
+    EXPECT_EQ(console.view.caption, "Integração Pedidos Pathfind");
+    EXPECT_NE(rx.requestsTo("POST", "/rx/pedidos").at(0).body.find(R"("numero":"21")"), std::string::npos);
+    EXPECT_EQ(log.back(), "Pedido integrado com sucesso...");
+    // The click's search refreshed the pending list.
+    ASSERT_TRUE(console.pedidos.isOpen);
+    EXPECT_EQ(console.pedidos.data.size(), 1u);
+    EXPECT_EQ(console.pedidos.data.at(0, "SEQUENCIAL_PEDIDO").asInt(), 20);
+    EXPECT_EQ(lista(console::OrderPage::Enviados), std::vector<long long>{21});
+    EXPECT_EQ(console.pedidosEnviados.data.at(0, "NOME_ARQUIVO").asString(), "API");
+}
+
+// "Enviar" on another order page still sends the pending list's current
+// order; with no pending list opened there is none, and it says so.
+TEST_F(RavexEnviar, UsesThePendingListWhateverPageAndRefusesWithoutOne) {
+    console.orderPage = console::OrderPage::Enviados;
+    console.gerar();
+    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error), std::vector<std::string>{dispatch::kSemPedidoCorrente});
+    EXPECT_EQ(rx.requestCount(), 0u);
+
+    lista(console::OrderPage::Pendentes);
+    console.orderPage = console::OrderPage::Enviados;
+    rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(R"({"success":false,"message":"unidade inválida"})"));
+    console.gerar();
+    EXPECT_NE(rx.requestsTo("POST", "/rx/pedidos").at(0).body.find(R"("numero":"20")"), std::string::npos);
+    EXPECT_EQ(log.back(), "Atenção! Falha no Envio do Pedido - {\"success\":false,\"message\":\"unidade inválida\"}, "
+                          "verique no console de integração");
+    EXPECT_EQ(lista(console::OrderPage::Pendentes), (std::vector<long long>{20, 21}));
+}
+
+} // namespace
