@@ -68,13 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(db::DateTime::parseBrazilian(d->toBrazilianDateTime()) == *d);
     }
 
-    if (auto c = routed::parseCoordinate(text)) fuzz::require(std::isfinite(*c) && std::fabs(*c) <= 180);
+    (void)routed::parseCoordinate(text);
+    if (auto p = routed::parseCoordinates(text, text)) fuzz::require(std::fabs(p->lat) <= 90 && std::fabs(p->lon) <= 180);
 
     // The code page: every byte reads as one character and writes back as
-    // the same byte.
+    // the same byte, but for the five holes of the page, written as "?".
     const std::string utf8 = common::windows1252ToUtf8(text);
     fuzz::require(common::isValidUtf8(utf8));
-    fuzz::require(common::toWindows1252(utf8) == text);
+    std::string expected(text);
+    for (char& c : expected)
+        if (const auto b = static_cast<unsigned char>(c); b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            c = '?';
+    fuzz::require(common::toWindows1252(utf8) == expected);
     fuzz::require(common::charCount(text) <= text.size());
     (void)common::toWindows1252(text);
     return 0;
