@@ -44,10 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(value.size() <= answer.size());
         fuzz::require(value.empty() || answer.find(value) != std::string::npos);
     }
-    const std::string decoded = registry::decodeHtml(answer);
+    (void)registry::decodeHtml(answer);
     fuzz::require(registry::removeIgnoringCase(answer, "EXCEPTION").size() <= answer.size());
     (void)registry::formatPostcode(answer);
-    (void)decoded;
 
     // The whole query; the cache is emptied so every run asks the relay.
     db::executeSql(*sandbox.session, "DELETE FROM NORVA.CACHE_CADASTRO");
