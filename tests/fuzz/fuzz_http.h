@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP client for fuzz targets: answers each request by the address's
-// path with a fixed body (status 200), and "404" for any other path, so an
+// path (without its query string) with a fixed body (status 200), and "404" for any other path, so an
 // answer of a service is read from the fuzzer's bytes without a network. A
 // path ending in "*" answers every path that starts with what precedes it.
 #include <map>
@@ -18,7 +18,10 @@ public:
         net::HttpResponse r;
         const auto scheme = request.url.find("://");
         const auto slash = request.url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-        const std::string path = slash == std::string::npos ? "/" : request.url.substr(slash);
+        // The query string is not part of the path (some resources carry
+        // theirs in the address).
+        const std::string path =
+            slash == std::string::npos ? "/" : request.url.substr(slash, request.url.find('?', slash) - slash);
         auto it = bodies.find(path);
         if (it == bodies.end())
             for (it = bodies.begin(); it != bodies.end(); ++it)
