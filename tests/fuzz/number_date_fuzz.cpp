@@ -25,8 +25,10 @@ void masks(double v) {
     (void)dispatch::mascaraCapacidade(v);
     (void)dispatch::mascaraMilhar3(v);
     (void)dispatch::mascaraPesoRoteirizador(v);
-    if (!std::isfinite(v)) return;
-    // The three-decimal text reads back as the value, rounded.
+    // The three-decimal text reads back as the value, rounded. The masks
+    // round to 15 significant digits, so near the largest double the text
+    // stands for a number beyond it: no quantity comes near.
+    if (!std::isfinite(v) || std::fabs(v) > 1e300) return;
     const double back = returns::toDecimal(d3, "D3", 1);
     fuzz::require(std::fabs(back - v) <= 0.0005 + std::fabs(v) * 1e-14);
 }
