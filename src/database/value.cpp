@@ -152,14 +152,24 @@ std::string formatPlainNumber(double v) {
     return s;
 }
 
+namespace {
+
+// A number truncated to a whole number; nothing when the whole number does
+// not fit (a stored 1e300, inf, NaN), where a cast would be undefined.
+std::optional<std::int64_t> truncated(double d) {
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+}
+
+} // namespace
+
 std::optional<std::int64_t> Value::tryInt() const {
     if (auto i = std::get_if<std::int64_t>(&v_)) return *i;
-    if (auto d = std::get_if<double>(&v_)) return static_cast<std::int64_t>(*d);
-    if (auto s = std::get_if<std::string>(&v_)) {
+    if (auto d = std::get_if<double>(&v_)) return truncated(*d);
+    if (std::holds_alternative<std::string>(v_)) {
         auto d = tryDouble();
         if (!d) return std::nullopt;
-        (void)s;
-        return static_cast<std::int64_t>(*d);
+        return truncated(*d);
     }
     if (isNull()) return 0;
     return std::nullopt;

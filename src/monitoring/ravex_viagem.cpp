@@ -35,11 +35,6 @@ constexpr const char* kViagemNaoIntegrada = "Viagem Faturada não integrada com 
 // An invoice whose order's delivery Ravex has not received cannot be placed.
 constexpr const char* kSemEntrega = " sem entrega integrada com Ravex";
 
-// Ravex answered the call: HTTP 200 and "success" true.
-bool aceito(const Resposta& r) { return r.status == 200 && r.campo("success") == "true"; }
-// A creation also brings the new id; without one there is nothing to keep,
-// and the record must stay pending for the next run.
-bool criado(const Resposta& r) { return aceito(r) && !r.campo("data").empty(); }
 
 // No id of the service yet (null, empty or the query's 0).
 bool semId(const db::Value& v) {
@@ -167,7 +162,7 @@ bool Monitoramento::localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, co
     op.metodo = Metodo::Get;
     op.chaveAnexada = ravex::texto(qViagemFaturada_, 0, "IDENTIFICADOR");
     op.abortaConfiguracao = false;
-    op.sucesso = aceito;
+    op.sucesso = ravex::sucesso;
     op.mensagemSucesso = "Viagem Faturada encontrada";
     op.logSucesso = RegistroLog{"Localiza Viagem Faturada", 2, chaveRomaneio(), {}, true, {}};
     // Not known at Ravex: the trip is sent (the lookup keeps no id).
@@ -189,7 +184,7 @@ bool Monitoramento::enviarViagemFaturada(std::int64_t AIdAPI, const std::string&
     op.metodo = Metodo::Post;
     op.corpo = ravex::corpoViagemFaturada(qViagemFaturada_, 0, db::DataHoraServidor(s_.session));
     op.abortaConfiguracao = false;
-    op.sucesso = criado;
+    op.sucesso = ravex::sucessoComId;
     op.gravarRetorno = [this](const Resposta& r) { sql::gravarViagemMonitoramento(s_.session, romaneio(), idDe(r)); };
     op.mensagemSucesso = "Viagem Faturada enviada com sucesso";
     op.logSucesso = RegistroLog{"Confirmação de Envio de Viagem Faturada Concluído", 0, "", {}, false, {}};
@@ -218,7 +213,7 @@ bool Monitoramento::cancelarViagemFaturada(std::int64_t AIdAPI, const std::strin
     op.metodo = Metodo::Put;
     op.marcadores = {{":id_viagem_monitoramento", viagem}};
     op.corpo = ravex::kCorpoCancelamento;
-    op.sucesso = aceito;
+    op.sucesso = ravex::sucesso;
     // Every id goes at once, so a later Envia sends the whole trip again.
     op.gravarRetorno = [this](const Resposta&) {
         db::Transaction t(s_.session);
@@ -253,7 +248,7 @@ bool Monitoramento::localizarEntrega(std::int64_t AIdAPI, const std::string& ARe
     op.marcadores = {{":id_viagem_monitoramento", ravex::texto(qViagemFaturada_, 0, "ID_MONITORAMENTO")},
                      {":id_integracao_ravex_pedido", ravex::texto(qEntregas_, i, "PONTOREFERENCIAID")}};
     op.abortaConfiguracao = false;
-    op.sucesso = aceito;
+    op.sucesso = ravex::sucesso;
     op.mensagemSucesso = "Entrega encontrada";
     op.logSucesso = RegistroLog{"Localiza Entrega", 2, chaveRomaneio(), {}, true, {}};
     op.aoRecusar = [this](const Resposta&) { exibirLog("Entrega não encontrada", Cor::Destaque); };
@@ -274,7 +269,7 @@ bool Monitoramento::enviarEntrega(std::int64_t AIdAPI, const std::string& ARecur
     op.marcadores = {{":id_viagem_monitoramento", ravex::texto(qViagemFaturada_, 0, "ID_MONITORAMENTO")}};
     op.corpo = ravex::corpoEntrega(qEntregas_, i);
     op.abortaConfiguracao = false;
-    op.sucesso = criado;
+    op.sucesso = ravex::sucessoComId;
     op.gravarRetorno = [this, pedido](const Resposta& r) {
         sql::gravarEntregaMonitoramento(s_.session, pedido, idDe(r));
     };
@@ -303,7 +298,7 @@ bool Monitoramento::enviarNotasFiscais(std::int64_t AIdAPI, const std::string& A
     op.marcadores = {{":id_viagem_monitoramento", ravex::texto(qNotasFiscais_, i, "ID_VIAGEM_MONITORAMENTO")},
                      {":id_entrega_monitoramento", ravex::texto(qNotasFiscais_, i, "NUMEROPEDIDO")}};
     op.corpo = ravex::corpoNotaFiscal(qNotasFiscais_, i);
-    op.sucesso = criado;
+    op.sucesso = ravex::sucessoComId;
     op.recusaEhErro = true;
     op.gravarRetorno = [this, nota](const Resposta& r) { sql::gravarNotaMonitoramento(s_.session, nota, idDe(r)); };
     op.mensagemSucesso = "Nota Fiscal enviada com sucesso";
@@ -334,7 +329,7 @@ bool Monitoramento::enviarItensNotasFiscais(std::int64_t AIdAPI, const std::stri
                      {":id_entrega_monitoramento", ravex::texto(qNotasFiscais_, n, "NUMEROPEDIDO")},
                      {":id_integracao_monitoramento_nota", ravex::texto(qNotasFiscais_, n, "ID_MONITORAMENTO_NOTA")}};
     op.corpo = ravex::corpoItemNotaFiscal(qItensNotasFiscais_, k);
-    op.sucesso = criado;
+    op.sucesso = ravex::sucessoComId;
     op.gravarRetorno = [this, item](const Resposta& r) {
         sql::gravarItemNotaMonitoramento(s_.session, item, idDe(r));
     };

@@ -149,8 +149,10 @@ int TF_SEFAZ::resultado() {
     TXMLCadastro& r = XMLCadastro;
     if (r.SituacaoRetorno == "111") {
         // A cut-off answer says nothing about the registration: without its
-        // infCad it must not block the customer.
-        if (!FindString("</infCad>", r.XML)) {
+        // infCad it must not block the customer. The closing tag alone is
+        // not enough: a mangled opening tag leaves no registration read,
+        // and an empty situation would count as "not active".
+        if (GetValueTag("infCad", r.XML).empty()) {
             r.MotivoRetorno = kSemInfCad;
             return kSemResposta;
         }

@@ -20,8 +20,8 @@ constexpr const char* kSql =
 std::optional<std::int64_t> optionalInt(const db::DataSet& row, const char* column) {
     const db::Value& v = row.field(column);
     if (v.isNull()) return std::nullopt;
-    if (auto d = v.tryDouble()) return static_cast<std::int64_t>(*d);
-    return std::nullopt;
+    // A number too large for a whole number reads as not configured.
+    return v.tryInt();
 }
 
 std::optional<std::string> optionalText(const db::DataSet& row, const char* column) {

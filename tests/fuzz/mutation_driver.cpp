@@ -1,7 +1,7 @@
 // Runs a fuzz target without libFuzzer: every seed file of the corpus folder
-// (the subfolder named after the target, when there is one) and then a fixed
+// (tests/fuzz/corpus/<target>) and then a fixed
 // number of pseudo-random mutations of them, bounded in size, with a fixed
-// seed so a failure repeats. Usage: fuzzrun_<name> SEEDS_DIR [ITERATIONS]
+// seed so a failure repeats. Usage: fuzzrun_<name> CORPUS_DIR [ITERATIONS]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,14 +73,11 @@ std::string mutate(std::string s, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SEEDS_DIR [ITERATIONS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CORPUS_DIR [ITERATIONS]\n", argv[0]);
         return 2;
     }
-    std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = argv[1];
     const std::string self = std::filesystem::path(argv[0]).filename().string();
-    const std::string name = self.substr(self.find('_') + 1);                 // pathfind_file
-    if (std::filesystem::is_directory(dir / name.substr(0, name.find('_')))) // seeds/pathfind
-        dir /= name.substr(0, name.find('_'));
     const int iterations = argc > 2 ? std::atoi(argv[2]) : 3000;
 
     std::vector<std::string> seeds;

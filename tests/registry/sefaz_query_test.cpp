@@ -303,6 +303,9 @@ TEST_F(SefazQuery, MalformedTruncatedOrHugeAnswersNeverCrash) {
         {"binary", std::string("\0\xff\xfe<cStat>\x01", 10), -1},
         {"cut before infCad", ativo.substr(0, ativo.find("<infCad>") + 3), -1},
         {"cut inside infCad", ativo.substr(0, ativo.find("<ender>")), -1},
+        // Only the closing tag survives: no registration was read, so it
+        // must not read as "not active".
+        {"opening infCad mangled", std::string(ativo).replace(ativo.find("<infCad>"), 8, "<infCa d>"), -1},
         {"unclosed status", "<cStat>111<xMotivo>x</xMotivo>", -1},
         {"112 without any complete infCad", "<cStat>112</cStat><infCad><cSit>1</cSit>", -1},
         {"stray references", "<cStat>111</cStat><infCad><cSit>1</cSit><xNome>A &#99999999; &#0; &bogus; &amp"

@@ -70,6 +70,21 @@ TEST_F(CompanySettingsTest, NullsStayUnsetAndAMissingRowReadsEmpty) {
     }
 }
 
+// Numbers too large for a whole number (found by fuzz_settings) read as not
+// configured instead of being cast.
+TEST_F(CompanySettingsTest, NumbersBeyondAWholeNumberReadAsUnset) {
+    s->executeScript("INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, "
+                     "ID_API_RAVEX, ID_TIPO_DESPESA_PEDAGIO, ROTEIRIZACAO_CROSSDOCKING) "
+                     "VALUES (8, 1e300, 'X', -1e300, '9.3e18', 1e19);");
+    auto p = settings::readCompanySettings(*s, 8);
+    EXPECT_EQ(p.layoutNumber, 0);
+    EXPECT_EQ(p.layout, PlannerLayout::Other);
+    EXPECT_EQ(p.provider, MonitoringProvider::Ravex);
+    EXPECT_FALSE(p.idApiMonitoramento());
+    EXPECT_FALSE(p.idTipoDespesaPedagio);
+    EXPECT_FALSE(p.crossDocking);
+}
+
 TEST(CompanySettingsCodes, LayoutAndProviderCodes) {
     const std::pair<int, PlannerLayout> layouts[] = {{0, PlannerLayout::Other},   {1, PlannerLayout::Generic},
                                                      {2, PlannerLayout::Visilog}, {3, PlannerLayout::PathFind},

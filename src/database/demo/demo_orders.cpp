@@ -224,8 +224,10 @@ void loadOrders(Context& c, int total) {
         // The planner's answer, imported the next morning: one import per
         // company, one manifest per route.
         for (auto& [companyCode, placed] : routed) {
+            // A copy: clang 14 does not let a lambda capture a structured binding.
+            const auto code = companyCode;
             const Company& co = *std::find_if(c.companies.begin(), c.companies.end(),
-                                              [&](const Company& x) { return x.code == companyCode; });
+                                              [&](const Company& x) { return x.code == code; });
             const std::int64_t importNo = importId++;
             const DateTime importedAt = dayStart.addDays(1).addSeconds(7 * 3600 + r.between(0, 3600));
             std::string fileText;
