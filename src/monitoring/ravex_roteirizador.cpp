@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -70,14 +71,21 @@ std::optional<double> distanciaEmMetros(const Json& v) {
         } else if (c == ',' && !virgula) {
             virgula = true;
             normal += '.';
-        } else if ((c == '-' || c == '+') && i == 0) {
+        } else if (c == '-' && i == 0) {
             normal += c;
+        } else if (c == '+' && i == 0) {
+            continue;
         } else {
             return std::nullopt;
         }
     }
     if (!digito) return std::nullopt;
-    return std::stod(normal);
+    // from_chars: no locale (the window's locale writes a decimal comma) and
+    // no exception on a number too large for a double, which is no distance.
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(normal.data(), normal.data() + normal.size(), valor);
+    if (erro != std::errc() || fim != normal.data() + normal.size()) return std::nullopt;
+    return valor;
 }
 
 // A JSON scalar as text ("id" may come as text or as a number).

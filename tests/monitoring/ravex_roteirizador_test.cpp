@@ -304,6 +304,9 @@ TEST_F(RavexRoteirizadorTest, FailedOrUnreadableAnswersRollBackAndRecordTheFailu
         {"no data", kRotas, ScriptedAnswer::ok(R"({"success":true})"), "Atualização de Rotas"},
         {"no vehicle", kRotas, ScriptedAnswer::ok(R"({"success":true,"data":[{"id":"R1"}]})"), "Atualização de Rotas"},
         {"distance", kRotas, ScriptedAnswer::ok(rotas({rota("R1", "ABC 1234", "\"12.3a\"")})), "Atualização de Rotas"},
+        {"distance beyond a double", kRotas,
+         ScriptedAnswer::ok(rotas({rota("R1", "ABC 1234", "\"" + std::string(400, '9') + "\"")})),
+         "Atualização de Rotas"},
         {"items 500", "/rx/rotas/R1/itens", ScriptedAnswer::withStatus(500, "{}"), "Atualização de Ítens Rotas"},
         {"items without data", "/rx/rotas/R1/itens", ScriptedAnswer::ok(R"({"success":true})"),
          "Atualização de Ítens Rotas"},
@@ -323,8 +326,11 @@ TEST_F(RavexRoteirizadorTest, FailedOrUnreadableAnswersRollBackAndRecordTheFailu
         EXPECT_EQ(contar("NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), "0");
         EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), "0");
         bool falhaLogada = false;
-        for (const auto& e : textos(*m))
+        for (const auto& e : textos(*m)) {
+            // The reason is the field's, never a library function's name.
+            EXPECT_EQ(e.find("stod"), std::string::npos) << e;
             falhaLogada = falhaLogada || e.rfind(std::string("[vermelho] Atenção! Falha na ") + c.falha + " - ", 0) == 0;
+        }
         EXPECT_TRUE(falhaLogada);
         const auto ids = identificadores();
         ASSERT_FALSE(ids.empty());
