@@ -120,6 +120,16 @@ void Console::abrirParametros() {
     view.processarRetorno = rules.processarRetorno;
     view.roteirizados = rules.processarRetorno;
     view.cargaInicial = rules.cargaInicial;
+    // The caption and the button captions name what the buttons do for the
+    // selected company: "Enviar" on a company that writes files (or "&Gerar"
+    // on a Ravex one) would promise the wrong action.
+    view.caption = rules.caption ? *rules.caption : kDesignCaption;
+    view.produtos = !rules.ravex;
+    view.clientes = !rules.ravex;
+    view.veiculos = true;
+    view.idRavex = rules.ravex;
+    view.gerarCaption = rules.ravex ? kEnviarCaption : kGerarCaption;
+    view.gerarCargaVeiculosCaption = rules.ravex ? kEnviarCaption : "Gerar Carga";
     if (onParametrosAbertos) onParametrosAbertos();
     viewChanged();
 }
@@ -137,17 +147,7 @@ void Console::show() {
     dataInicialCarga = hoje.addDays(-360);
     dataFinalCarga = hoje;
 
-    // The caption and the Ravex changes follow the company shown at start
-    // only; a later company change redoes the visibility rules alone.
     auto rules = layoutRules(layout());
-    if (rules.caption) view.caption = *rules.caption;
-    if (rules.ravex) {
-        view.produtos = false;
-        view.clientes = false;
-        view.idRavex = true;
-        view.gerarCaption = kEnviarCaption;
-        view.gerarCargaVeiculosCaption = kEnviarCaption;
-    }
     if (rules.cargaInicialAtShow) view.cargaInicial = true;
     mainPage = MainPage::Pedidos;
     orderPage = OrderPage::Pendentes;
@@ -156,6 +156,18 @@ void Console::show() {
 }
 
 void Console::selecionarEmpresa(std::int64_t codigoEmpresa) {
+    if (codigoEmpresa != empresa_) {
+        // A list belongs to the company it was opened for: shown under
+        // another company, its rows would be sent with that company's
+        // settings into that company's folder.
+        for (auto page : {OrderPage::Pendentes, OrderPage::Inconsistentes, OrderPage::Enviados}) {
+            auto& l = lista(page);
+            if (!l.isOpen) continue;
+            l.close();
+            if (onListaAberta) onListaAberta(page);
+        }
+        if (hooks.fecharRoteirizados) hooks.fecharRoteirizados();
+    }
     empresa_ = codigoEmpresa;
     if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
     abrirParametros();
@@ -170,12 +182,21 @@ void Console::reabrir(OrderPage page) {
     l.data = queries::abrirLista(session(), queryOf(page), p, parametros_.filtroData);
     l.data.first();
     l.isOpen = true;
+    l.empresaAberta = p.codigoEmpresa;
+    l.inicioAberto = p.dataInicial;
+    l.fimAberto = p.dataFinal;
     // Display masks are set again at every open of any list.
     for (auto* each : {&pedidos, &pedidosInconsistentes, &pedidosEnviados}) {
         each->displayFormats["TOTAL_PESO"] = kPeso;
         each->displayFormats["TOTAL_QTDE"] = kVolumes;
     }
     if (onListaAberta) onListaAberta(page);
+}
+
+bool Console::listaAtual(OrderPage page) {
+    const auto& l = lista(page);
+    return l.isOpen && l.empresaAberta == empresa_ && l.inicioAberto == dataInicial.startOfDay() &&
+           l.fimAberto == dataFinal.startOfDay();
 }
 
 void Console::localizar() {

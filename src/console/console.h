@@ -47,6 +47,11 @@ public:
     // setColumnFilter() builds it from the filter row's texts.
     std::function<bool(const db::DataSet&, std::size_t row)> filter;
     bool isOpen = false;
+    // The company and period the list was opened with: a list belongs to
+    // them, and no action may take its rows for another company or period.
+    std::int64_t empresaAberta = 0;
+    db::DateTime inicioAberto;
+    db::DateTime fimAberto;
 
     // Grid columns in display order, and the display masks set at each open
     // (by dataset column).
@@ -55,14 +60,24 @@ public:
     // Rows whose data cells show red text; empty: none.
     std::function<bool(const db::DataSet&, std::size_t row)> redRow;
 
-    // Indexes of the rows the grid shows (filter applied), in grid order.
+    // Indexes of the rows the grid shows (filter applied), in grid order:
+    // the list's own order, or the sort the user chose by a column heading.
     std::vector<std::size_t> visibleRows() const;
+    // Sort by one column (empty field: the list's own order). Kept across
+    // reopenings, as the grid keeps its sorted column.
+    void setSort(const std::string& field, bool descending);
+    const std::string& sortField() const { return sortField_; }
+    bool sortDescending() const { return sortDescending_; }
+    // The status line under the grid: rows shown (and of how many), and for
+    // the ticked rows their count, weight and volumes.
+    std::string resumo() const;
     // Rows when open, 0 when closed.
     std::size_t count() const { return isOpen ? data.size() : 0; }
     void close();
 
     // Filter row: one text per column; a row passes when every column's shown
-    // text contains its filter text (case ignored). Empty text clears it.
+    // text contains its filter text (case and accents ignored). Empty text
+    // clears it.
     void setColumnFilter(const std::string& field, const std::string& text);
     const std::map<std::string, std::string>& columnFilters() const { return columnFilters_; }
     void clearFilters();
@@ -87,6 +102,8 @@ private:
     void setAllVisible(int mode); // 1 tick, 0 clear, -1 invert
     void rebuildFilter();
     std::map<std::string, std::string> columnFilters_;
+    std::string sortField_;
+    bool sortDescending_ = false;
 };
 
 enum class OrderPage { Pendentes, Inconsistentes, Enviados, Roteirizados };
@@ -115,6 +132,7 @@ struct ConsoleHooks {
     std::function<void()> gerar;                  // B_Gerar (dispatch, "Enviar" for Ravex)
     std::function<void()> processarRetorno;       // B_ProcessarRetorno (return import)
     std::function<void()> atualizarRoteirizados;  // reopen the routed-loads list
+    std::function<void()> fecharRoteirizados;     // empty the routed-loads list (company change)
     std::function<const db::DataSet*()> roteirizados; // the routed-loads list as last opened
     std::function<void()> atualizarCargaClientes; // "Localizar" on "Carga Inicial"
     std::function<void()> abrirProdutos;          // first entry in "Produtos"
@@ -172,8 +190,12 @@ public:
     // Opens the company list, selects the session's company, opens its
     // parameter row and sets the default periods (the show step).
     virtual void show();
-    // Company box close-up: reopens the parameter row.
+    // Company box close-up: reopens the parameter row. The lists of the
+    // company shown until then are emptied: they belong to it.
     virtual void selecionarEmpresa(std::int64_t codigoEmpresa);
+    // Whether a list is open for the selected company and the period now in
+    // the console's fields (a later change of either leaves it stale).
+    bool listaAtual(OrderPage page);
     // "&Localizar": refreshes the list of the active page.
     virtual void localizar();
     // Reopens one list for the selected company and period. On an error the

@@ -10,7 +10,7 @@ namespace console {
 
 inline constexpr const char* kDesignCaption = "Integração Roteirização";
 inline constexpr const char* kGerarCaption = "&Gerar";
-inline constexpr const char* kEnviarCaption = "Enviar";
+inline constexpr const char* kEnviarCaption = "&Enviar";
 
 struct LayoutRules {
     // Caption given at show; empty: the design caption stays.

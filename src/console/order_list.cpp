@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/search_key.h"
 #include "common/text.h"
 #include "console/format.h"
 
@@ -19,13 +20,60 @@ std::string lower(std::string s) {
 
 OrderList::OrderList(std::string n, std::vector<GridColumn> cols) : name(std::move(n)), columns(std::move(cols)) {}
 
+namespace {
+
+// Orders two cells of a column: nulls first, numbers and dates by value,
+// texts by their search key (accents and case aside), so "Álvares" sorts
+// among the A's.
+int compareCells(const db::Value& a, const db::Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (a.isNumber() && b.isNumber()) {
+        double x = a.asDouble(), y = b.asDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.isDate() && b.isDate()) return a.asDateTime() < b.asDateTime() ? -1 : (b.asDateTime() < a.asDateTime());
+    auto x = common::searchKey(a.asString()), y = common::searchKey(b.asString());
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+} // namespace
+
 std::vector<std::size_t> OrderList::visibleRows() const {
     std::vector<std::size_t> rows;
     if (!isOpen) return rows;
     rows.reserve(data.size());
     for (std::size_t r = 0; r < data.size(); ++r)
         if (!filter || filter(data, r)) rows.push_back(r);
+    if (!sortField_.empty() && data.hasColumn(sortField_)) {
+        const int col = data.columnIndex(sortField_);
+        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+            int c = compareCells(data.at(a, col), data.at(b, col));
+            return sortDescending_ ? c > 0 : c < 0;
+        });
+    }
     return rows;
+}
+
+void OrderList::setSort(const std::string& field, bool descending) {
+    sortField_ = field;
+    sortDescending_ = descending;
+}
+
+std::string OrderList::resumo() const {
+    if (!isOpen) return "Lista não aberta: clique em \"Localizar\".";
+    const std::size_t shown = visibleRows().size();
+    std::string text = std::to_string(shown) + (shown == 1 ? " pedido" : " pedidos");
+    if (shown != data.size()) text += " de " + std::to_string(data.size());
+    if (!hasTick()) return text;
+    double peso = 0, volumes = 0;
+    const auto ticked = tickedRows();
+    for (auto r : ticked) {
+        if (data.hasColumn("TOTAL_PESO")) peso += data.at(r, "TOTAL_PESO").tryDouble().value_or(0);
+        if (data.hasColumn("TOTAL_QTDE")) volumes += data.at(r, "TOTAL_QTDE").tryDouble().value_or(0);
+    }
+    text += " | Selecionados: " + std::to_string(ticked.size()) + " | Peso: " + format::number(peso, "##,##0.00") +
+            " | Volumes: " + format::number(volumes, "##,##0");
+    return text;
 }
 
 void OrderList::close() {
@@ -56,10 +104,10 @@ void OrderList::rebuildFilter() {
         return;
     }
     std::vector<std::pair<std::string, std::string>> wanted;
-    for (const auto& [field, text] : columnFilters_) wanted.emplace_back(field, lower(text));
+    for (const auto& [field, text] : columnFilters_) wanted.emplace_back(field, common::searchKey(text));
     filter = [this, wanted](const db::DataSet&, std::size_t row) {
         for (const auto& [field, text] : wanted)
-            if (lower(displayText(row, field)).find(text) == std::string::npos) return false;
+            if (common::searchKey(displayText(row, field)).find(text) == std::string::npos) return false;
         return true;
     };
 }

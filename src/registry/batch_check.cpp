@@ -42,6 +42,14 @@ std::string textoComQuebrasCrLf(const std::string& text) {
     return out;
 }
 
+std::string textoResumo(const BatchSummary& s) {
+    const int consultados = static_cast<int>(s.rows.size()) - s.notConsulted - s.failed;
+    std::string text = "Consultados: " + std::to_string(consultados) + " | Bloqueados: " + std::to_string(s.blocked) +
+                       " | Não consultados: " + std::to_string(s.notConsulted);
+    if (s.failed > 0) text += " | Erros: " + std::to_string(s.failed);
+    return text;
+}
+
 std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& data) {
     auto p = data.parts();
     char buf[16];
@@ -93,6 +101,8 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
         window_.processEvents();
     }
     d.moveTo(d.size());
+    window_.setLabel(kConcluido);
+    window_.setSummary(textoResumo(summary_));
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
@@ -108,7 +118,7 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
 
         if (d.at(r, "TIPO_PESSOA").asString() != "J") {
             atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
-            adicionarLinha({row.pedido, row.cliente, kHabilitado, "NÃO", "Green"});
+            adicionarLinha({row.pedido, row.cliente, kHabilitado, "NÃO", "Green", ""});
             return;
         }
 
@@ -126,21 +136,31 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
             nomeArquivo = nomeArquivoOcorrencia(cnpj, clock.now());
             arquivo = textoComQuebrasCrLf(resposta);
         }
+        if (resultado == kSemResposta && sefaz_.relayNaoAlcancado()) {
+            // Nothing is known about the taxpayer: never shown as exempt. The
+            // order is marked as not consulted and goes on to the planner.
+            inserirOcorrenciaCliente(session_, cliente, nomeArquivo, arquivo, kHistoricoSemConexao);
+            atualizarSituacaoSintegra(session_, row.pedido, kSintegraNaoConsultado);
+            adicionarLinha({row.pedido, row.cliente, kNaoConsultado, "NÃO", "Black", sefaz_.XMLCadastro.MotivoRetorno});
+            ++summary_.notConsulted;
+            return;
+        }
         inserirOcorrenciaCliente(session_, cliente, nomeArquivo, arquivo);
         if (resultado == kCadastroInativo) {
             inserirHistoricoBloqueio(session_, cliente);
             atualizarSituacaoSintegra(session_, row.pedido, kSintegraBloqueado);
-            adicionarLinha({row.pedido, row.cliente, kBloqueado, "SIM", "Red"});
+            adicionarLinha({row.pedido, row.cliente, kBloqueado, "SIM", "Red", ""});
             bloqueado = true;
             desmarcar(r);
             ++summary_.blocked;
         } else {
             atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
             adicionarLinha({row.pedido, row.cliente, resultado == kCadastroAtivo ? kHabilitado : kIsento, "NÃO",
-                            "Green"});
+                            "Green", ""});
         }
-    } catch (const std::exception&) {
-        adicionarLinha({row.pedido, row.cliente, kErroConsulta, "NÃO", "Red"});
+    } catch (const std::exception& e) {
+        adicionarLinha({row.pedido, row.cliente, kErroConsulta, "NÃO", "Red", e.what()});
+        ++summary_.failed;
     }
 }
 

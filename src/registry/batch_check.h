@@ -42,12 +42,16 @@ struct BatchSummary {
     int blocked = 0;             // orders blocked and unticked
     int registryQueries = 0;     // legal-entity orders put to the registry query
     int cachedAnswers = 0;       // of those, answered from the cache
+    int notConsulted = 0;        // the relay could not be reached
+    int failed = 0;              // rows shown as an error of the check
 };
 
 // Result rows' texts.
 inline constexpr const char* kHabilitado = "HABILITADO";
 inline constexpr const char* kBloqueado = "BLOQUEADO";
 inline constexpr const char* kIsento = "ISENTO";
+inline constexpr const char* kNaoConsultado = "NÃO CONSULTADO";
+inline constexpr const char* kConcluido = "Concluído";
 inline constexpr const char* kErroConsulta = "***ERRO NA CONSULTA A SEFAZ***";
 
 class TF_ConsultaClienteSefazMultiSelecao {
@@ -96,6 +100,9 @@ BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, 
 std::string textoCliente(std::int64_t codigoCliente, const std::string& representante);
 // Line breaks of the answer as CR LF, with a final CR LF.
 std::string textoComQuebrasCrLf(const std::string& text);
+// The line under the grid: "Consultados: 3 | Bloqueados: 1 | Não
+// consultados: 2" (and the errors, when any).
+std::string textoResumo(const BatchSummary& summary);
 // Tax number + "DDMMYYYY" + ".xml".
 std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& data);
 

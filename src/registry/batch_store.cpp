@@ -6,7 +6,7 @@ namespace registry {
 
 void inserirOcorrenciaCliente(db::Session& session, std::int64_t codigoCliente,
                               const std::optional<std::string>& nomeArquivo,
-                              const std::optional<std::string>& arquivo) {
+                              const std::optional<std::string>& arquivo, const std::string& historico) {
     const db::Dialect& d = session.dialect();
     db::Query q(session,
                 "INSERT /*PRG #9001*/ INTO NORVA_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, "
@@ -16,7 +16,7 @@ void inserirOcorrenciaCliente(db::Session& session, std::int64_t codigoCliente,
                     ", 'Z', 0, :HISTORICO, " + d.serverNow() + ", " + d.sessionUser() +
                     ", :NOME_ARQUIVO, :ARQUIVO)");
     q.bind("CODIGO_CLIENTE", codigoCliente);
-    q.bind("HISTORICO", "Consulta Automática Sefaz");
+    q.bind("HISTORICO", historico);
     q.bind("NOME_ARQUIVO", nomeArquivo ? db::Value(*nomeArquivo) : db::Value());
     q.bind("ARQUIVO", arquivo ? db::Value(*arquivo) : db::Value());
     q.execute();

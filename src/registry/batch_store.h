@@ -13,12 +13,19 @@ namespace registry {
 // PEDIDO.SITUACAO_SINTEGRA codes the check writes.
 inline constexpr const char* kSintegraHabilitado = "H";
 inline constexpr const char* kSintegraBloqueado = "B";
+inline constexpr const char* kSintegraNaoConsultado = "N";
 
-// NORVA_FIN.OCORRENCIA_CLIENTE "Consulta Automática Sefaz"; the file name
+// Occurrence texts: a consulted registry, and one that could not be reached.
+inline constexpr const char* kHistoricoConsulta = "Consulta Automática Sefaz";
+inline constexpr const char* kHistoricoSemConexao =
+    "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.";
+
+// NORVA_FIN.OCORRENCIA_CLIENTE with the given history text; the file name
 // and file text are null when not given.
 void inserirOcorrenciaCliente(db::Session& session, std::int64_t codigoCliente,
                               const std::optional<std::string>& nomeArquivo,
-                              const std::optional<std::string>& arquivo);
+                              const std::optional<std::string>& arquivo,
+                              const std::string& historico = kHistoricoConsulta);
 
 // NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE 'NEGATIVADO - INATIVO NA SEFAZ'.
 void inserirHistoricoBloqueio(db::Session& session, std::int64_t codigoCliente);

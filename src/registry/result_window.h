@@ -12,9 +12,10 @@ namespace registry {
 struct ResultRow {
     std::int64_t pedido = 0;
     std::string cliente;    // "%8d" customer code, "-", representative
-    std::string situacao;   // "HABILITADO", "BLOQUEADO", "ISENTO", error text
+    std::string situacao;   // "HABILITADO", "BLOQUEADO", "ISENTO", "NÃO CONSULTADO", error text
     std::string bloqueado;  // "SIM" / "NÃO"
-    std::string cor;        // "Green" / "Red"
+    std::string cor;        // "Green" / "Red" / "Black"
+    std::string motivo;     // why the registry was not consulted; empty otherwise
 
     bool operator==(const ResultRow&) const = default;
 };
@@ -30,6 +31,9 @@ public:
     virtual void setProgressPosition(int position) = 0;
     virtual void setLabel(const std::string& text) = 0;
     virtual void addRow(const ResultRow& row) = 0;
+    // The line under the grid once the run is over (how many consulted,
+    // blocked, not consulted).
+    virtual void setSummary(const std::string& /*text*/) {}
     // Lets the window repaint while the check runs.
     virtual void processEvents() {}
 };

@@ -45,6 +45,7 @@ int TF_SEFAZ::ConsultaCNPJ(const std::string& cnpj, const std::string& uf, std::
     TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
     Documento = cnpj;
     lastCached_ = false;
+    naoAlcancado_ = false;
     ObterXMLCadastro(cnpj, uf);
     pump();
     try {
@@ -79,7 +80,8 @@ std::string TF_SEFAZ::buscarResposta(const RelaySettings& settings, const std::s
     req.readTimeoutMs = readTimeoutMs;
     net::HttpResponse resp = http_.send(req);
     pump();
-    if (!resp.success()) throw std::runtime_error(resp.failureText());
+    if (!resp.success())
+        throw std::runtime_error("Não foi possível consultar o Manager eDoc: " + resp.failureText());
 
     // The column holds 4000 bytes on the ERP's database, so the limit is
     // counted in bytes: an accented answer never fails the insert.
@@ -114,10 +116,12 @@ void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) 
         r.SituacaoCadastro.clear();
         r.SituacaoRetorno.clear();
         r.MotivoRetorno = e.what();
+        naoAlcancado_ = true;
     } catch (...) {
         r.SituacaoCadastro.clear();
         r.SituacaoRetorno.clear();
         r.MotivoRetorno = "Erro desconhecido na consulta do cadastro";
+        naoAlcancado_ = true;
     }
 }
 

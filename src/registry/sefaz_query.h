@@ -47,6 +47,10 @@ public:
 
     // Whether the last answer came from the cache (for the batch figures).
     bool lastAnswerCached() const { return lastCached_; }
+    // Whether the last query never reached the relay (refused, timed out,
+    // an error status, its settings unreadable): then -1 says nothing about
+    // the taxpayer and MotivoRetorno says why.
+    bool relayNaoAlcancado() const { return naoAlcancado_; }
 
 private:
     void ObterXMLCadastro(const std::string& cnpj, const std::string& uf);
@@ -59,6 +63,7 @@ private:
     db::Session& session_;
     net::HttpClient& http_;
     bool lastCached_ = false;
+    bool naoAlcancado_ = false;
 };
 
 } // namespace registry

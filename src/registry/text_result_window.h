@@ -20,12 +20,14 @@ public:
     void setProgressPosition(int position) override { progressPosition = position; }
     void setLabel(const std::string& text) override { labels.push_back(text); }
     void addRow(const ResultRow& row) override { rows.push_back(row); }
+    void setSummary(const std::string& text) override { summary = text; }
 
     int timesShown = 0;
     int progressMaximum = 0;
     int progressPosition = 0;
     std::vector<std::string> labels;
     std::vector<ResultRow> rows;
+    std::string summary;
 
 private:
     std::FILE* out_;

@@ -1,6 +1,8 @@
 #include "wiring/console_hooks.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "console/routed/routed_install.h"
 #include "registry/text_result_window.h"
@@ -42,10 +44,54 @@ void instalarCargaInicial(console::Console& console, std::shared_ptr<dispatch::C
     h.cargaClientes = [carga] { carga->SpeedButton2Click(); };
 }
 
+bool recusar(console::Console& console, const char* mensagem) {
+    console.dialogs().error(mensagem);
+    console.progress().setVisible(false);
+    return false;
+}
+
+// Ticked rows of another company (a list is one company's, but its rows say
+// so themselves where the list has the column).
+bool temPedidoDeOutraEmpresa(const console::OrderList& lista, std::int64_t empresa) {
+    if (!lista.isOpen || !lista.data.hasColumn("CODIGO_EMPRESA")) return false;
+    for (auto row : lista.tickedRows()) {
+        auto codigo = lista.data.at(row, "CODIGO_EMPRESA").tryInt();
+        if (codigo && *codigo != empresa) return true;
+    }
+    return false;
+}
+
+std::string substituir(std::string_view texto, const std::string& valor) {
+    const auto at = texto.find("%1");
+    if (at == std::string_view::npos) return std::string(texto);
+    return std::string(texto.substr(0, at)) + valor + std::string(texto.substr(at + 2));
+}
+
 } // namespace
+
+bool conferirAntesDeGerar(console::Console& console) {
+    using console::OrderPage;
+    const std::int64_t empresa = console.empresa();
+    if (console.layout() == settings::PlannerLayout::Ravex) {
+        if (console.orderPage != OrderPage::Pendentes) return recusar(console, kEnviarSoPendentes);
+        auto& pedidos = console.pedidos;
+        // Never opened: the flow says there is no order to send.
+        if (!pedidos.isOpen) return true;
+        if (!console.listaAtual(OrderPage::Pendentes)) return recusar(console, kListaDeOutraEmpresa);
+        if (pedidos.data.empty() || pedidos.data.eof()) return true;
+        const std::string numero = pedidos.data.field("SEQUENCIAL_PEDIDO").asString();
+        return console.dialogs().confirm(substituir(kConfirmaEnvioPedido, numero));
+    }
+    if (console.orderPage != OrderPage::Pendentes && console.orderPage != OrderPage::Enviados) return true;
+    const auto& lista = console.lista(console.orderPage);
+    if (lista.isOpen && (!console.listaAtual(console.orderPage) || temPedidoDeOutraEmpresa(lista, empresa)))
+        return recusar(console, kListaDeOutraEmpresa);
+    return true;
+}
 
 dispatch::ResultadoGerar gerar(console::Console& console, const VerificarCadastro& verificar,
                                dispatch::DependenciasGerar deps) {
+    if (!conferirAntesDeGerar(console)) return dispatch::ResultadoGerar::Recusado;
     deps.verificarCadastro = [&console, verificar](const dispatch::ContextoGerar&) {
         verificar(contextoVerificacao(console));
     };

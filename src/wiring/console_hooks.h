@@ -51,9 +51,26 @@ struct PecasConsole {
 void instalarHooks(console::Console& console, PecasConsole pecas = {});
 
 // "&Gerar" as the installed hook runs it, for callers that want its result
-// (the command line): the registry check, then dispatch::B_GerarClick on
-// the console's active page. `deps` gives the clocks; its check is replaced.
+// (the command line): the list's gate (below), the registry check, then
+// dispatch::B_GerarClick on the console's active page. `deps` gives the
+// clocks; its check is replaced.
 dispatch::ResultadoGerar gerar(console::Console& console, const VerificarCadastro& verificar,
                                dispatch::DependenciasGerar deps = {});
+
+// The gate every "&Gerar" / "Enviar" passes before the flow: the list acted
+// on must be the one opened for the selected company and the period in the
+// fields, its ticked rows that company's orders; Ravex's "Enviar" sends the
+// current row of "Pendentes" only, after a question naming it. Refusals show
+// their message; false then (or when the user answers No).
+bool conferirAntesDeGerar(console::Console& console);
+
+inline constexpr const char* kListaDeOutraEmpresa =
+    "OPERAÇÃO NÃO PERMITIDA! A lista mostrada foi aberta para outra empresa ou outro período. Clique em "
+    "\"Localizar\" para listar os pedidos da empresa e do período escolhidos.";
+inline constexpr const char* kEnviarSoPendentes =
+    "OPERAÇÃO NÃO PERMITIDA! O envio ao monitoramento de viagens parte da aba \"Pendentes\": abra-a e escolha o "
+    "pedido a enviar.";
+// "%1": the order number.
+inline constexpr const char* kConfirmaEnvioPedido = "Confirma o envio do pedido %1 ao monitoramento de viagens?";
 
 } // namespace wiring

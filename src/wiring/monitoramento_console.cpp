@@ -63,6 +63,9 @@ std::function<bool(std::int64_t, double)> enviarPedidoSemJanela(console::Console
         SessaoMonitoramento sessao(console.session(), console.dialogs(), console.progress(), opcoes, empresa);
         auto& m = sessao.janela();
         m.estado.vSequencialPedido = pedido;
+        // The log names the order it is about.
+        m.exibirLog("Enviando o pedido " + std::to_string(static_cast<long long>(pedido)) + "...",
+                    monitoring::Cor::Preto);
         m.btnEnviaPedidosClick();
         return m.estado.vErro;
     };

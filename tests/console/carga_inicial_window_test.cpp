@@ -90,7 +90,7 @@ TEST_F(CargaWindow, ListasEBotoesDeSelecao) {
     page("pgPrincipal", "tbCargaInicial");
     page("pgCargaInicial", "tbVeiculos");
     EXPECT_FALSE(grid("cxGridVeiculos")->view()->isColumnHidden(2));
-    EXPECT_EQ(child<QToolButton>("btnCargaVeiculos")->text().toStdString(), "Enviar");
+    EXPECT_EQ(child<QToolButton>("btnCargaVeiculos")->text().toStdString(), "&Enviar");
 }
 
 TEST_F(CargaWindow, GerarCargaDeClientesLeOsCamposDeData) {

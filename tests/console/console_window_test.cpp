@@ -16,68 +16,16 @@
 #include "console/qt/console_window.h"
 #include "console/qt/order_grid.h"
 #include "console_fixture.h"
+#include "window_fixture.h"
 #include "errors/handler.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
 
-using consoletest::Erp;
 using consoletest::Item;
 using consoletest::Order;
+using Window = consoletest::Window;
 
 namespace {
-
-struct Window : ::testing::Test {
-    Erp erp;
-    ui::ScriptedDialogs dialogs;
-    std::vector<std::string> errors;
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> w;
-
-    void SetUp() override {
-        errors::setApplicationHandler(
-            [this](const std::exception_ptr& e) { errors.push_back(errors::messageOf(e)); });
-    }
-    void TearDown() override {
-        w.reset();
-        errors::setApplicationHandler(nullptr);
-    }
-    void open(long long empresa) {
-        erp.session->setCurrentCompany(empresa);
-        w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(erp.connection, &dialogs);
-        w->prepararExibicao();
-        w->findChild<QDateEdit*>("edtDataInicial")->setDate(QDate(2026, 12, 1));
-        w->findChild<QDateEdit*>("edtDataFinal")->setDate(QDate(2026, 12, 15));
-    }
-    template <class T = QWidget>
-    T* child(const char* name) {
-        auto* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    void click(const char* name) { child<QToolButton>(name)->click(); }
-    bool tabVisible(const char* tabs, const char* page) {
-        auto* t = child<QTabWidget>(tabs);
-        return t->isTabVisible(t->indexOf(child(page)));
-    }
-    bool toolVisible(const char* name) {
-        auto* button = child<QToolButton>(name);
-        for (auto* a : w->toolBar()->actions())
-            if (w->toolBar()->widgetForAction(a) == button) return a->isVisible();
-        return !button->isHidden();
-    }
-    QTableView* grid(const char* name) { return child<QTableView>(name); }
-    std::vector<int> tickedRows(const char* gridName) {
-        auto* m = grid(gridName)->model();
-        std::vector<int> out;
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
-                out.push_back(m->index(r, 1).data().toInt());
-        return out;
-    }
-    void tick(const char* gridName, int row) {
-        auto* m = grid(gridName)->model();
-        ASSERT_TRUE(m->setData(m->index(row, 0), Qt::Checked, Qt::CheckStateRole));
-    }
-};
 
 struct LayoutCase {
     const char* what;
@@ -94,7 +42,7 @@ TEST_F(Window, EachLayoutSetsCaptionPagesAndButtons) {
         {"generic planner", 1, "Integração Pedidos Roteirizador", false, false, true, true, "&Gerar"},
         {"Visilog", 2, "Integração Pedidos - Visilog", true, false, true, true, "&Gerar"},
         {"PathFind", 3, "Integração Pedidos Pathfind", true, true, true, true, "&Gerar"},
-        {"Ravex", 4, "Integração Pedidos Ravex 2.0", true, true, false, false, "Enviar"},
+        {"Ravex", 4, "Integração Pedidos Ravex 2.0", true, true, false, false, "&Enviar"},
         {"Roadnet", 5, "Integração Pedidos Roadnet", true, true, true, true, "&Gerar"},
         {"unknown layout", 6, "Integração Roteirização", false, false, true, true, "&Gerar"},
     };
@@ -113,7 +61,7 @@ TEST_F(Window, EachLayoutSetsCaptionPagesAndButtons) {
         EXPECT_TRUE(tabVisible("pgCargaInicial", "tbVeiculos"));
         EXPECT_EQ(child<QToolButton>("B_Gerar")->text().toStdString(), c.gerar);
         EXPECT_EQ(child<QToolButton>("btnCargaVeiculos")->text().toStdString(),
-                  c.layout == 4 ? "Enviar" : "Gerar Carga");
+                  c.layout == 4 ? "&Enviar" : "Gerar Carga");
         auto* cmb = child<QComboBox>("cmbEmpresa");
         EXPECT_EQ(cmb->currentData().toLongLong(), code);
         EXPECT_EQ(cmb->currentText().toStdString(),
@@ -139,9 +87,13 @@ TEST_F(Window, DefaultPeriodsComeFromTheServerDate) {
     EXPECT_EQ(child<QDateEdit>("cxDtFinalCargaDados")->date(), QDate(2026, 3, 5));
 }
 
-TEST_F(Window, CompanyChangeKeepsCaptionAndRedoesVisibility) {
+// The caption and the button captions follow the company in the box: a
+// Ravex caption over a file-writing company (or the reverse) would promise
+// the wrong action.
+TEST_F(Window, CompanyChangeRedoesCaptionAndVisibility) {
     erp.addCompany(21, "Generico", 1);
     erp.addCompany(23, "Pathfind", 3);
+    erp.addCompany(24, "Ravex", 4);
     open(21);
     auto* cmb = child<QComboBox>("cmbEmpresa");
     int i = cmb->findData(QVariant::fromValue<qlonglong>(23));
@@ -149,7 +101,7 @@ TEST_F(Window, CompanyChangeKeepsCaptionAndRedoesVisibility) {
     emit cmb->activated(i);
     EXPECT_EQ(w->console().empresa(), 23);
     EXPECT_EQ(w->console().layout(), settings::PlannerLayout::PathFind);
-    EXPECT_EQ(w->windowTitle().toStdString(), "Integração Pedidos Roteirizador");
+    EXPECT_EQ(w->windowTitle().toStdString(), "Integração Pedidos Pathfind");
     EXPECT_TRUE(toolVisible("B_ProcessarRetorno"));
     EXPECT_TRUE(tabVisible("pgPedidos", "tabPedidoRoteirizado"));
     EXPECT_TRUE(tabVisible("pgPrincipal", "tbCargaInicial"));
@@ -159,6 +111,19 @@ TEST_F(Window, CompanyChangeKeepsCaptionAndRedoesVisibility) {
     emit cmb->activated(i);
     EXPECT_FALSE(toolVisible("B_ProcessarRetorno"));
     EXPECT_FALSE(tabVisible("pgPrincipal", "tbCargaInicial"));
+    EXPECT_EQ(w->windowTitle().toStdString(), "Integração Pedidos Roteirizador");
+
+    i = cmb->findData(QVariant::fromValue<qlonglong>(24));
+    cmb->setCurrentIndex(i);
+    emit cmb->activated(i);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Integração Pedidos Ravex 2.0");
+    EXPECT_EQ(child<QToolButton>("B_Gerar")->text().toStdString(), "&Enviar");
+    EXPECT_FALSE(tabVisible("pgCargaInicial", "tbProdutos"));
+    i = cmb->findData(QVariant::fromValue<qlonglong>(23));
+    cmb->setCurrentIndex(i);
+    emit cmb->activated(i);
+    EXPECT_EQ(child<QToolButton>("B_Gerar")->text().toStdString(), "&Gerar");
+    EXPECT_TRUE(tabVisible("pgCargaInicial", "tbProdutos"));
 }
 
 TEST_F(Window, RoadnetHidesVehiclesOnlyWhenTheUserOpensInitialLoad) {

@@ -1,9 +1,10 @@
 // The console's "Enviar" of layout 4: the current order of the pending list
 // goes through the monitoring window's order send, and the refreshed lists
-// show it under "Enviados". The path is chosen by the selected company's
-// layout; the caption stays the one set when the console opened.
+// show it under "Enviados". The path and the captions follow the selected
+// company's layout.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,16 @@ TEST_F(RavexEnviar, SendsTheCurrentPendingOrderWhichMovesToEnviados) {
     rx.once("POST", "/rx/pedidos/9021/itens", ScriptedAnswer::ok(R"({"success":true,"data":"IT-1"})"));
     console.gerar();
 
-    EXPECT_TRUE(dialogs.shown.empty());
-    // Decided by the selected company's layout; the caption is the one the
-    // console opened with.
-    EXPECT_EQ(console.view.caption, "Integração Pedidos Pathfind");
+    // The question and the log name the order sent.
+    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Confirmation),
+              std::vector<std::string>{"Confirma o envio do pedido 21 ao monitoramento de viagens?"});
+    EXPECT_TRUE(dialogs.texts(ui::ShownMessage::Kind::Error).empty());
+    // The caption follows the selected company's layout.
+    EXPECT_EQ(console.view.caption, "Integração Pedidos Ravex 2.0");
+    EXPECT_EQ(console.view.gerarCaption, "&Enviar");
     EXPECT_NE(rx.requestsTo("POST", "/rx/pedidos").at(0).body.find(R"("numero":"21")"), std::string::npos);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Enviando o pedido 21...");
     EXPECT_EQ(log.back(), "Pedido integrado com sucesso...");
     // The click's search refreshed the pending list.
     ASSERT_TRUE(console.pedidos.isOpen);
@@ -95,16 +101,49 @@ TEST_F(RavexEnviar, SendsTheCurrentPendingOrderWhichMovesToEnviados) {
     EXPECT_EQ(console.pedidosEnviados.data.at(0, "NOME_ARQUIVO").asString(), "API");
 }
 
-// "Enviar" on another order page still sends the pending list's current
-// order; with no pending list opened there is none, and it says so.
-TEST_F(RavexEnviar, UsesThePendingListWhateverPageAndRefusesWithoutOne) {
-    console.orderPage = console::OrderPage::Enviados;
-    console.gerar();
-    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error), std::vector<std::string>{dispatch::kSemPedidoCorrente});
-    EXPECT_EQ(rx.requestCount(), 0u);
+// "Enviar" sends only the order the user sees current in "Pendentes": from
+// another page, from a list opened for another period, or with the answer
+// No, nothing is sent; a failed send is logged and the order stays pending.
+TEST_F(RavexEnviar, SendsOnlyFromACurrentPendingListAfterTheQuestion) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* error; // null: no error, nothing asked of the service
+    };
+    const Case cases[] = {
+        {"sent list active", [&] { lista(console::OrderPage::Enviados); }, wiring::kEnviarSoPendentes},
+        {"never opened",
+         [&] {
+             console.orderPage = console::OrderPage::Pendentes;
+             console.pedidos.close();
+         },
+         dispatch::kSemPedidoCorrente},
+        {"period changed after opening",
+         [&] {
+             lista(console::OrderPage::Pendentes);
+             console.dataFinal = db::DateTime::fromParts(2026, 12, 20);
+         },
+         wiring::kListaDeOutraEmpresa},
+        {"answer No",
+         [&] {
+             lista(console::OrderPage::Pendentes);
+             dialogs.answers.push_back(false);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        console.dataFinal = db::DateTime::fromParts(2026, 12, 31);
+        dialogs.shown.clear();
+        c.arrange();
+        console.gerar();
+        EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error),
+                  c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_EQ(rx.requestCount(), 0u);
+    }
 
+    console.dataFinal = db::DateTime::fromParts(2026, 12, 31);
     lista(console::OrderPage::Pendentes);
-    console.orderPage = console::OrderPage::Enviados;
     rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(R"({"success":false,"message":"unidade inválida"})"));
     console.gerar();
     EXPECT_NE(rx.requestsTo("POST", "/rx/pedidos").at(0).body.find(R"("numero":"20")"), std::string::npos);

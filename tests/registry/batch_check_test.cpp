@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "registry/batch_check.h"
+#include "registry/batch_store.h"
 #include "registry/text_result_window.h"
 #include "registry_db.h"
 
@@ -105,7 +106,7 @@ TEST_F(BatchCheck, ATickedOrderHiddenByTheGridsFilterIsCheckedAndBlocked) {
     auto summary = run();
 
     ASSERT_TRUE(summary.shown);
-    EXPECT_EQ(window.rows, (std::vector<ResultRow>{{302, "      14-JOAO VENDAS", "BLOQUEADO", "SIM", "Red"}}));
+    EXPECT_EQ(window.rows, (std::vector<ResultRow>{{302, "      14-JOAO VENDAS", "BLOQUEADO", "SIM", "Red", ""}}));
     EXPECT_EQ(relay.requestCount(), 1u);
     EXPECT_EQ(window.progressMaximum, 3);
     EXPECT_EQ(window.progressPosition, 3);
@@ -129,10 +130,10 @@ TEST_F(BatchCheck, EachOutcomeGivesItsRowAndItsRecords) {
     ASSERT_TRUE(summary.shown);
     EXPECT_EQ(window.timesShown, 1);
     const std::vector<ResultRow> expected = {
-        {101, "       1-JOAO VENDAS", "HABILITADO", "NÃO", "Green"},
-        {102, "       2-JOAO VENDAS", "HABILITADO", "NÃO", "Green"},
-        {103, "       3-JOAO VENDAS", "BLOQUEADO", "SIM", "Red"},
-        {104, "       4-JOAO VENDAS", "ISENTO", "NÃO", "Green"},
+        {101, "       1-JOAO VENDAS", "HABILITADO", "NÃO", "Green", ""},
+        {102, "       2-JOAO VENDAS", "HABILITADO", "NÃO", "Green", ""},
+        {103, "       3-JOAO VENDAS", "BLOQUEADO", "SIM", "Red", ""},
+        {104, "       4-JOAO VENDAS", "ISENTO", "NÃO", "Green", ""},
     };
     EXPECT_EQ(window.rows, expected);
     EXPECT_EQ(summary.rows, expected);
@@ -140,7 +141,10 @@ TEST_F(BatchCheck, EachOutcomeGivesItsRowAndItsRecords) {
     EXPECT_EQ(summary.registryQueries, 3);
     EXPECT_EQ(window.progressMaximum, 6);
     EXPECT_EQ(window.progressPosition, 6);
-    EXPECT_EQ(window.labels.back(), "Consultando o Pedido... 104");
+    EXPECT_EQ(window.labels.at(window.labels.size() - 2), "Consultando o Pedido... 104");
+    // The status line ends on the run's end, with its figures under the grid.
+    EXPECT_EQ(window.labels.back(), "Concluído");
+    EXPECT_EQ(window.summary, "Consultados: 4 | Bloqueados: 1 | Não consultados: 0");
 
     EXPECT_EQ(sintegra(101), "H");
     EXPECT_EQ(sintegra(102), "H");
@@ -201,21 +205,25 @@ TEST_F(BatchCheck, TwoOrdersOfOneInactiveCustomerAreBothBlockedAndRecorded) {
     EXPECT_EQ(summary.cachedAnswers, 1);
 }
 
-TEST_F(BatchCheck, RegistryFailuresEndAsIsentoAndTheRunGoesOn) {
+// A relay that answered without a verdict gives "ISENTO"; one that could not
+// be reached is never shown as exempt: "NÃO CONSULTADO" with the reason, the
+// order marked 'N' and the occurrence saying the connection failed.
+TEST_F(BatchCheck, RegistryFailuresNeverStopTheRunAndUnreachedRelaysAreNotExempt) {
     struct Case {
         std::string name;
         std::function<void()> arrange;
         bool withFile; // the occurrence keeps the answer text
+        bool naoConsultado;
     };
     const std::vector<Case> cases = {
-        {"no settings", [&] { erp.exec("DELETE FROM NORVA_NFE.PARAMETROS"); }, false},
-        {"refused", [&] { erp.configurarRelay(1, "127.0.0.1", FakeRelay::unusedPort()); }, false},
+        {"no settings", [&] { erp.exec("DELETE FROM NORVA_NFE.PARAMETROS"); }, false, false},
+        {"refused", [&] { erp.configurarRelay(1, "127.0.0.1", FakeRelay::unusedPort()); }, false, true},
         {"slow", [&] {
              relay.setAnswer(RelayAnswer{200, FakeRelay::fixture("cad_111_inativo.xml"), "application/xml",
                                          std::chrono::milliseconds(3000)});
          },
-         false},
-        {"service exception", [&] { relay.setFixture("excecao.txt"); }, true},
+         false, true},
+        {"service exception", [&] { relay.setFixture("excecao.txt"); }, true, false},
     };
     std::int64_t pedido = 300;
     for (const auto& c : cases) {
@@ -228,12 +236,22 @@ TEST_F(BatchCheck, RegistryFailuresEndAsIsentoAndTheRunGoesOn) {
         add({++pedido, 30 + pedido, "22222222000122"});
         auto summary = run(100);
         ASSERT_EQ(summary.rows.size(), 2u);
-        for (const auto& r : summary.rows) EXPECT_EQ(r.situacao, "ISENTO");
-        EXPECT_EQ(sintegra(pedido), "H");
+        for (const auto& r : summary.rows) {
+            EXPECT_EQ(r.situacao, c.naoConsultado ? "NÃO CONSULTADO" : "ISENTO");
+            EXPECT_EQ(r.cor, c.naoConsultado ? "Black" : "Green");
+            EXPECT_EQ(r.motivo.empty(), !c.naoConsultado) << r.motivo;
+        }
+        EXPECT_EQ(summary.notConsulted, c.naoConsultado ? 2 : 0);
+        EXPECT_EQ(window.summary, c.naoConsultado ? "Consultados: 0 | Bloqueados: 0 | Não consultados: 2"
+                                                  : "Consultados: 2 | Bloqueados: 0 | Não consultados: 0");
+        EXPECT_EQ(sintegra(pedido), c.naoConsultado ? "N" : "H");
+        EXPECT_TRUE(ticked(0));
         auto oc = ocorrencias();
         ASSERT_EQ(oc.size(), 2u);
         EXPECT_EQ(oc.at(0, "NOME_ARQUIVO").isNull(), !c.withFile);
         EXPECT_EQ(oc.at(0, "ARQUIVO").isNull(), !c.withFile);
+        EXPECT_EQ(oc.at(0, "HISTORICO").asString(),
+                  c.naoConsultado ? registry::kHistoricoSemConexao : "Consulta Automática Sefaz");
     }
 }
 
@@ -247,8 +265,8 @@ TEST_F(BatchCheck, ADatabaseErrorShowsTheOrderAsAnErrorAndTheRunGoesOn) {
     add({402, 9, "22222222000122"});
     auto summary = run();
     const std::vector<ResultRow> expected = {
-        {401, "       8-JOAO VENDAS", "***ERRO NA CONSULTA A SEFAZ***", "NÃO", "Red"},
-        {402, "       9-JOAO VENDAS", "BLOQUEADO", "SIM", "Red"},
+        {401, "       8-JOAO VENDAS", "***ERRO NA CONSULTA A SEFAZ***", "NÃO", "Red", summary.rows.at(0).motivo},
+        {402, "       9-JOAO VENDAS", "BLOQUEADO", "SIM", "Red", ""},
     };
     EXPECT_EQ(summary.rows, expected);
     // What was done before the failure stays; the order's code is unchanged
@@ -278,7 +296,7 @@ TEST(BatchCheckTexts, CustomerTextFileNameAndLineBreaks) {
 }
 
 TEST(BatchCheckTexts, CommandLinePrintsTheGridRows) {
-    std::vector<ResultRow> rows = {{12, "      42-MARIA", "BLOQUEADO", "SIM", "Red"}};
+    std::vector<ResultRow> rows = {{12, "      42-MARIA", "BLOQUEADO", "SIM", "Red", ""}};
     EXPECT_EQ(registry::formatResultRows(rows),
               "Consulta Cliente Sefaz\nPedido;Cliente;Situação Sefaz;Bloqueado\n12;      42-MARIA;BLOQUEADO;SIM\n");
 }

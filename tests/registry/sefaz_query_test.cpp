@@ -255,23 +255,24 @@ TEST_F(SefazQuery, FailuresEndAsMinusOneWithTheReasonAndNoSecret) {
         std::function<void(FakeRelay&)> arrange;
         std::string motivoContains;
         bool requested;
+        bool naoAlcancado; // nothing heard from the relay
     };
     const std::vector<Case> cases = {
         {"refused", [&](FakeRelay&) { erp.configurarRelay(1, "127.0.0.1", FakeRelay::unusedPort()); }, "onnect",
-         false},
+         false, true},
         {"http error", [](FakeRelay& r) { r.setAnswer(RelayAnswer{500, "falhou"}); }, "500 Internal Server Error",
-         true},
+         true, true},
         {"slow answer",
          [&](FakeRelay& r) {
              sefaz.readTimeoutMs = 150;
              r.setAnswer(RelayAnswer{200, FakeRelay::fixture("cad_111_ativo.xml"), "application/xml",
                                      std::chrono::milliseconds(5000)});
          },
-         "timed out", true},
+         "timed out", true, true},
         {"service exception", [](FakeRelay& r) { r.setFixture("excecao.txt"); },
-         "br.com.edoc.Falha de comunicação com a SEFAZ-SP tente novamente\n", true},
+         "br.com.edoc.Falha de comunicação com a SEFAZ-SP tente novamente\n", true, false},
         {"no settings", [&](FakeRelay&) { erp.exec("DELETE FROM NORVA_NFE.PARAMETROS"); },
-         "Parametros NFE não configurado para a empresa", false},
+         "Parametros NFE não configurado para a empresa", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +288,10 @@ TEST_F(SefazQuery, FailuresEndAsMinusOneWithTheReasonAndNoSecret) {
         EXPECT_EQ(r.SituacaoCadastro, "");
         EXPECT_EQ(r.MotivoRetorno.find(kSenha), std::string::npos);
         EXPECT_EQ(own.requestCount(), c.requested ? 1u : 0u);
+        EXPECT_EQ(sefaz.relayNaoAlcancado(), c.naoAlcancado);
+        if (c.naoAlcancado) {
+            EXPECT_EQ(r.MotivoRetorno.rfind("Não foi possível consultar o Manager eDoc", 0), 0u);
+        }
     }
 }
 

@@ -188,6 +188,16 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaPedidos() {
         auto code = cmbEmpresa_->itemData(index).toLongLong();
         executar([&] { selecionarEmpresa(code); });
     });
+    // Enter in the period searches; a changed period marks the lists opened
+    // for another one.
+    for (auto* edit : {edtDataInicial_, edtDataFinal_}) {
+        edit->setProperty(ui::qt::BaseWindow::kEnterProprio, true);
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (programatico_) return;
+            lerPeriodo();
+            atualizarAvisos();
+        });
+    }
 
     pgPedidos_ = new QTabWidget(page);
     pgPedidos_->setObjectName("pgPedidos");
@@ -284,6 +294,42 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
     return page;
 }
 
+bool TF_IntegracaoPedidosRoteirizacao::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees every key first (key preview): Enter in either period
+    // field, or in its text box, searches.
+    auto* w = qobject_cast<QWidget*>(watched);
+    const auto periodo = [this](QWidget* x) { return x && (x == edtDataInicial_ || x == edtDataFinal_); };
+    if (event->type() == QEvent::KeyPress && w && (periodo(w) || periodo(w->parentWidget()))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            localizar();
+            return true;
+        }
+    }
+    return ui::qt::BaseWindow::eventFilter(watched, event);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::atualizarAvisos() {
+    static const QString aviso =
+        QString::fromUtf8("Lista de outra empresa ou período: clique em \"Localizar\"");
+    const std::pair<OrderPage, console::qt::OrderGrid*> grids[] = {{OrderPage::Pendentes, gridPendentes_},
+                                                                   {OrderPage::Inconsistentes, gridInconsistentes_},
+                                                                   {OrderPage::Enviados, gridEnviados_}};
+    for (const auto& [page, grid] : grids) {
+        const bool velha = console_->lista(page).isOpen && !console_->listaAtual(page);
+        grid->setAviso(velha ? aviso : QString());
+    }
+}
+
+void TF_IntegracaoPedidosRoteirizacao::atualizarBotaoGerar() {
+    // "&Gerar" sends from "Pendentes" or "Enviados": on the held-back and
+    // routed lists it would do nothing.
+    const auto page = console_->orderPage;
+    const bool pedidos = console_->mainPage == console::MainPage::Pedidos;
+    bGerar_->setEnabled(!pedidos || page == OrderPage::Pendentes || page == OrderPage::Enviados);
+}
+
 void TF_IntegracaoPedidosRoteirizacao::showEvent(QShowEvent* event) {
     ui::qt::BaseWindow::showEvent(event);
     if (!exibido_) {
@@ -335,6 +381,7 @@ void TF_IntegracaoPedidosRoteirizacao::aplicarView() {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::recarregarLista(OrderPage page) {
+    atualizarAvisos();
     switch (page) {
     case OrderPage::Pendentes: gridPendentes_->reload(); break;
     case OrderPage::Inconsistentes: gridInconsistentes_->reload(); break;
@@ -355,9 +402,11 @@ void TF_IntegracaoPedidosRoteirizacao::paginaPrincipalMudou(int index) {
     }
     if (programatico_) {
         console_->mainPage = page;
+        atualizarBotaoGerar();
         return;
     }
     executar([&] { console_->mudarPagina(page); });
+    atualizarBotaoGerar();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::paginaPedidosMudou(int index) {
@@ -366,6 +415,7 @@ void TF_IntegracaoPedidosRoteirizacao::paginaPedidosMudou(int index) {
                           : w == tabPedidoEnviado_      ? OrderPage::Enviados
                           : w == tabPedidoRoteirizado_  ? OrderPage::Roteirizados
                                                         : OrderPage::Pendentes;
+    atualizarBotaoGerar();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::paginaCargaMudou(int index) {
@@ -390,10 +440,13 @@ void TF_IntegracaoPedidosRoteirizacao::lerPeriodo() {
 
 void TF_IntegracaoPedidosRoteirizacao::escreverPeriodo() {
     auto& c = *console_;
+    const bool was = programatico_;
+    programatico_ = true;
     edtDataInicial_->setDate(toQDate(c.dataInicial));
     edtDataFinal_->setDate(toQDate(c.dataFinal));
     cxDtInicialCargaDados_->setDate(toQDate(c.dataInicialCarga));
     cxDtFinalCargaDados_->setDate(toQDate(c.dataFinalCarga));
+    programatico_ = was;
 }
 
 void TF_IntegracaoPedidosRoteirizacao::localizar() {

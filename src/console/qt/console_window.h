@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/qt/console_print.h"
 #include "ui/dialogs.h"
 #include "ui/qt/base_window.h"
 
@@ -68,8 +69,9 @@ public:
     void inverterSelecao(console::OrderPage page);
     void exportarExcel(console::OrderPage page);
     void imprimirInconsistentes();
-    // Paints the held-back list on a printer (what the preview shows).
-    void pintarInconsistentes(QPrinter* printer);
+    // Paints the held-back list on a printer (what the preview shows) and
+    // tells what went where.
+    console::qt::Impressao pintarInconsistentes(QPrinter* printer);
 
     // The progress panel at the bottom (pnlProgressBar, cxProgressBar,
     // cxLblProgressBar), as the flows drive it.
@@ -77,6 +79,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void construir();
@@ -89,6 +92,10 @@ private:
     void paginaPedidosMudou(int index);
     void paginaCargaMudou(int index);
     void lerPeriodo();
+    // The status lines' warning on lists opened for another company or
+    // period, and B_Gerar enabled only where it acts.
+    void atualizarAvisos();
+    void atualizarBotaoGerar();
     void escreverPeriodo();
     // Runs a handler the way the host's message loop does: an escaping error
     // goes to the error dialog, the silent abort to nobody.

@@ -38,6 +38,7 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (list_.isRed(row, col.field)) return QBrush(QColor(Qt::red));
         return {};
+    case PathRole: return col.field == "NOME_ARQUIVO";
     case Qt::TextAlignmentRole: {
         const auto& v = list_.data.at(row, col.field);
         if (v.isNumber()) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -77,6 +78,16 @@ bool OrderListModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     emit dataChanged(index, index, {role});
     return true;
+}
+
+void OrderListModel::sort(int column, Qt::SortOrder order) {
+    const auto& cols = list_.columns;
+    if (column >= 0 && (column >= static_cast<int>(cols.size()) || cols[static_cast<std::size_t>(column)].tick))
+        return;
+    list_.setSort(column < 0 ? std::string() : cols[static_cast<std::size_t>(column)].field,
+                  order == Qt::DescendingOrder);
+    reload();
+    emit sorted();
 }
 
 } // namespace console::qt

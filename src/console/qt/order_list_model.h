@@ -11,6 +11,9 @@ namespace console::qt {
 class OrderListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Whether a cell holds a file path (cut in the middle when too long).
+    static constexpr int PathRole = Qt::UserRole + 1;
+
     explicit OrderListModel(OrderList& list, QObject* parent = nullptr);
 
     OrderList& list() { return list_; }
@@ -25,6 +28,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A heading click: sorts the list's rows by that column (the tick
+    // column does not sort; -1: the list's own order).
+    void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    void sorted();
 
 private:
     OrderList& list_;

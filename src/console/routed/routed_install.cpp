@@ -19,6 +19,7 @@ void install(console::Console& console) {
     static NoOpener noOpener;
     auto lista = std::make_shared<RoutedLoads>(console, noOpener);
     console.hooks.atualizarRoteirizados = [lista] { lista->reabrir(); };
+    console.hooks.fecharRoteirizados = [lista] { lista->fechar(); };
     console.hooks.roteirizados = [lista]() -> const db::DataSet* {
         return lista->isOpen ? &lista->qryRetorno : nullptr;
     };
@@ -28,6 +29,9 @@ void install(console::Console& console, const std::shared_ptr<RoutedLoads>& list
     std::weak_ptr<RoutedLoads> fraca = lista;
     console.hooks.atualizarRoteirizados = [fraca] {
         if (auto l = fraca.lock()) l->reabrir();
+    };
+    console.hooks.fecharRoteirizados = [fraca] {
+        if (auto l = fraca.lock()) l->fechar();
     };
     console.hooks.roteirizados = [fraca]() -> const db::DataSet* {
         auto l = fraca.lock();

@@ -36,6 +36,12 @@ std::string RoutedLoads::inconsistenciasAtuais() const {
     return qryRetorno.field("INCONSISTENCIAS").asString();
 }
 
+void RoutedLoads::fechar() {
+    qryRetorno = db::DataSet();
+    isOpen = false;
+    if (onAberto) onAberto();
+}
+
 std::optional<std::int64_t> RoutedLoads::idAtual() const {
     if (empty() || qryRetorno.eof()) return std::nullopt;
     return qryRetorno.field("ID_RETORNO_ROTEIRIZADOR").asInt();

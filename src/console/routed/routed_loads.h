@@ -30,6 +30,9 @@ public:
     // qryRetornoBeforeOpen + open: company of the box, period cut to the day.
     // The current row stays on the same import when it is still listed.
     void reabrir();
+    // Empties the list (the console's company changed: its imports belong
+    // to the company shown before).
+    void fechar();
 
     bool empty() const { return !isOpen || qryRetorno.empty(); }
     // Identifier of the current import (nothing when the list is empty).

@@ -25,8 +25,10 @@ ConsultaClienteSefazDialog::ConsultaClienteSefazDialog(QWidget* parent) : ui::qt
     setObjectName("TF_ConsultaClienteSefazMultiSelecao");
     setWindowTitle(QString::fromUtf8("Consulta Cliente Sefaz"));
     setModal(true);
-    // Dialog border: no minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A dialog the user may enlarge: long reasons and many orders need room.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
 
     QVBoxLayout* layout = contentLayout();
 
@@ -43,7 +45,7 @@ ConsultaClienteSefazDialog::ConsultaClienteSefazDialog(QWidget* parent) : ui::qt
     model_->setObjectName("memPedidos");
     model_->setHorizontalHeaderLabels({QString::fromUtf8("Pedido"), QString::fromUtf8("Cliente"),
                                        QString::fromUtf8("Situação Sefaz"), QString::fromUtf8("Bloqueado"),
-                                       QString::fromUtf8("COR")});
+                                       QString::fromUtf8("Motivo"), QString::fromUtf8("COR")});
     grid_ = new QTableView(this);
     grid_->setObjectName("cxGridConsulta");
     grid_->setModel(model_);
@@ -52,10 +54,17 @@ ConsultaClienteSefazDialog::ConsultaClienteSefazDialog(QWidget* parent) : ui::qt
     grid_->setColumnHidden(ColCor, true);
     grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(ColPedido, 80);
     grid_->setColumnWidth(ColCliente, 260);
-    grid_->setColumnWidth(ColSituacao, 240);
-    layout->addWidget(grid_);
-    resize(720, 420);
+    grid_->setColumnWidth(ColSituacao, 200);
+    grid_->setColumnWidth(ColBloqueado, 80);
+    grid_->setWordWrap(false);
+    grid_->setTextElideMode(Qt::ElideRight);
+    layout->addWidget(grid_, 1);
+    summary_ = new QLabel(this);
+    summary_->setObjectName("lblResumo");
+    layout->addWidget(summary_);
+    resize(900, 480);
 }
 
 void ConsultaClienteSefazDialog::showModal(const std::function<void()>& check) {
@@ -88,12 +97,19 @@ void ConsultaClienteSefazDialog::addRow(const ResultRow& row) {
     pedido->setData(QVariant::fromValue<qlonglong>(row.pedido), Qt::DisplayRole);
     items << pedido << new QStandardItem(QString::fromStdString(row.cliente))
           << new QStandardItem(QString::fromStdString(row.situacao))
-          << new QStandardItem(QString::fromStdString(row.bloqueado)) << new QStandardItem(QString::fromStdString(row.cor));
+          << new QStandardItem(QString::fromStdString(row.bloqueado)) << new QStandardItem(QString::fromStdString(row.motivo))
+          << new QStandardItem(QString::fromStdString(row.cor));
+    // The whole reason on hover, however narrow the column.
+    items[ColMotivo]->setToolTip(QString::fromStdString(row.motivo));
     // Selected cells keep the selection's own colours.
     const QBrush brush(corDoTexto(row.cor));
     for (auto* item : items) item->setForeground(brush);
     model_->appendRow(items);
     grid_->scrollToBottom();
+}
+
+void ConsultaClienteSefazDialog::setSummary(const std::string& text) {
+    summary_->setText(QString::fromStdString(text));
 }
 
 void ConsultaClienteSefazDialog::processEvents() { QCoreApplication::processEvents(); }

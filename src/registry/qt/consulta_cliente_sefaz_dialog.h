@@ -20,7 +20,8 @@ class ConsultaClienteSefazDialog : public ui::qt::BaseWindow, public ResultWindo
     Q_OBJECT
 public:
     // Columns of memPedidos.
-    enum Column { ColPedido, ColCliente, ColSituacao, ColBloqueado, ColCor, ColumnCount };
+    // Columns of memPedidos, and the reason a row was not consulted.
+    enum Column { ColPedido, ColCliente, ColSituacao, ColBloqueado, ColMotivo, ColCor, ColumnCount };
 
     explicit ConsultaClienteSefazDialog(QWidget* parent = nullptr);
 
@@ -30,6 +31,7 @@ public:
     void setProgressPosition(int position) override;
     void setLabel(const std::string& text) override;
     void addRow(const ResultRow& row) override;
+    void setSummary(const std::string& text) override;
     void processEvents() override;
 
     // Closes by itself once the check has run (unattended runs, tests).
@@ -46,6 +48,7 @@ protected:
 
 private:
     QLabel* label_;
+    QLabel* summary_;
     QProgressBar* progress_;
     QTableView* grid_;
     QStandardItemModel* model_;

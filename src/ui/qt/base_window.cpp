@@ -57,6 +57,13 @@ QToolButton* BaseWindow::addToolButton(const QString& objectName, const QString&
 }
 
 bool BaseWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Esc while a drop-down (a combo box's list, a date's calendar) is open
+    // closes the drop-down only: the window's Esc must not fire under it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activePopupWidget() && isAncestorOf(QApplication::activePopupWidget()->parentWidget())) {
+        event->accept();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -70,6 +77,9 @@ bool BaseWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool BaseWindow::handleEnter(QWidget* focused) {
+    // A control that acts on Enter itself (the console's period searches).
+    for (QWidget* w = focused; w && w != this; w = w->parentWidget())
+        if (w->property(kEnterProprio).toBool()) return false;
     if (qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused)) return false;
     if (qobject_cast<QAbstractButton*>(focused)) return false; // Enter presses a focused button
     // A cell editor inside a grid: Enter commits the cell.

@@ -15,6 +15,10 @@ namespace ui::qt {
 class BaseWindow : public QDialog {
     Q_OBJECT
 public:
+    // A control with this property set to true gets Enter itself instead of
+    // the move to the next control.
+    static constexpr const char* kEnterProprio = "enterProprio";
+
     explicit BaseWindow(QWidget* parent = nullptr);
     ~BaseWindow() override;
 

@@ -63,6 +63,8 @@ void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasC
         JanelaConsole janela(*w, empresa);
         auto& m = janela.janela().monitoramento();
         m.estado.vSequencialPedido = pedido;
+        m.exibirLog("Enviando o pedido " + std::to_string(static_cast<long long>(pedido)) + "...",
+                    monitoring::Cor::Preto);
         janela.janela().btnEnviaPedidos()->click();
         janela.mostrar();
         return m.estado.vErro;
