@@ -7,7 +7,7 @@ set -euo pipefail
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6opengl6-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
-  libxlsxwriter-dev libgl-dev fonts-dejavu-core
+  libxlsxwriter-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libspreadsheet-parseexcel-perl xvfb xauth clang

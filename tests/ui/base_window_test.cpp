@@ -13,6 +13,8 @@
 
 #include "ui/qt/base_window.h"
 #include "ui/qt/qt_dialogs.h"
+#include "ui/qt/qt_translations.h"
+#include <QTranslator>
 
 namespace {
 
@@ -101,6 +103,22 @@ TEST(QtProgress, PanelIsHiddenUntilAFlowShowsIt) {
     EXPECT_EQ(progress.bar()->value(), 4);
     EXPECT_EQ(progress.bar()->maximum(), 10);
     EXPECT_EQ(progress.label()->text(), "Gerando arquivo de clientes");
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own texts (the buttons of its dialogs, the file dialog) read
+// Portuguese once the translations are installed, and installing twice
+// keeps one translator.
+TEST(QtTranslations, QtsOwnTextsArePortuguese) {
+    ASSERT_TRUE(ui::qt::instalarTraducoesQt(*QCoreApplication::instance()))
+        << "qtbase_pt_BR.qm missing (Debian package qt6-translations-l10n)";
+    EXPECT_TRUE(ui::qt::instalarTraducoesQt(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>("traducoesQt").size(), 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString::fromUtf8("&Nome do arquivo:"));
 }
 
 } // namespace

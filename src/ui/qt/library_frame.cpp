@@ -9,6 +9,7 @@
 #include "errors/handler.h"
 #include "errors/qt/error_dialog.h"
 #include "ui/qt/qt_dialogs.h"
+#include "ui/qt/qt_translations.h"
 
 namespace ui::qt {
 namespace {
@@ -58,6 +59,8 @@ void LibraryFrame::dbSync(void* hostHandle) {
     //    when the host has none); the error dialog is a window of it.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("no Qt application object to show the library's windows");
+    // Qt's own texts (file and print dialogs, context menus) in Portuguese.
+    instalarTraducoesQt(*QCoreApplication::instance());
     if (!erroDialog_) {
         erroDialog_ = new errors::qt::TF_Erro();
         erroDialog_->runModal = [this](QDialog& d) { return runModal(d); };
