@@ -175,10 +175,10 @@ TEST_F(RavexCli, GatesAndUsage) {
         {"--empresa 3 --veiculos 3,9 --acao envia-carga --sim", 1, "Veículo(s) 9 fora da lista de veículos ativos."},
         // Without --sim and without a terminal the vehicles' question is refused.
         {"--empresa 3 --veiculos 3 --acao envia-carga", 1, ""},
-        {"--empresa 3 --pedido 401 --acao envia", 2, "--pedido goes with --acao envia-pedido"},
-        {"--empresa 3 --veiculos 3 --acao envia-pedido", 2, "--veiculos goes with --acao envia-carga"},
-        {"--empresa 3 --pedido 401 --romaneio 5 --acao envia-pedido", 2, "give one of"},
-        {"--empresa 3 --veiculos 3,x --acao envia-carga", 2, "--veiculos must be"},
+        {"--empresa 3 --pedido 401 --acao envia", 2, "--pedido acompanha --acao envia-pedido"},
+        {"--empresa 3 --veiculos 3 --acao envia-pedido", 2, "--veiculos acompanha --acao envia-carga"},
+        {"--empresa 3 --pedido 401 --romaneio 5 --acao envia-pedido", 2, "informe uma de"},
+        {"--empresa 3 --veiculos 3,x --acao envia-carga", 2, "--veiculos deve ser"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args);

@@ -6,15 +6,15 @@ Args::Args(const std::vector<std::string>& words, const std::set<std::string>& f
            const std::set<std::string>& options) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w.rfind("--", 0) != 0) throw UsageError("unexpected argument: " + w);
+        if (w.rfind("--", 0) != 0) throw UsageError("argumento inesperado: " + w);
         std::string name = w.substr(2);
         if (flags.count(name)) {
             flags_.insert(name);
         } else if (options.count(name)) {
-            if (i + 1 >= words.size()) throw UsageError("--" + name + " needs a value");
+            if (i + 1 >= words.size()) throw UsageError("--" + name + " precisa de um valor");
             options_[name] = words[++i];
         } else {
-            throw UsageError("unknown option: " + w);
+            throw UsageError("opção desconhecida: " + w);
         }
     }
 }
@@ -27,7 +27,7 @@ std::optional<std::string> Args::option(const std::string& name) const {
 
 std::string Args::required(const std::string& name) const {
     auto v = option(name);
-    if (!v || v->empty()) throw UsageError("--" + name + " is required");
+    if (!v || v->empty()) throw UsageError("--" + name + " é obrigatória");
     return *v;
 }
 
@@ -36,10 +36,10 @@ long long Args::requiredInt(const std::string& name) const {
     try {
         std::size_t pos = 0;
         long long n = std::stoll(v, &pos);
-        if (pos != v.size()) throw UsageError("--" + name + " must be a whole number: " + v);
+        if (pos != v.size()) throw UsageError("--" + name + " deve ser um número inteiro: " + v);
         return n;
     } catch (const std::logic_error&) {
-        throw UsageError("--" + name + " must be a whole number: " + v);
+        throw UsageError("--" + name + " deve ser um número inteiro: " + v);
     }
 }
 
@@ -62,7 +62,7 @@ std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>&
 std::filesystem::path bancoFolder(const Args& args) {
     if (auto b = args.option("banco"); b && !b->empty()) return *b;
     if (const char* env = std::getenv("ROTEIRIZACAO_BANCO"); env && *env) return env;
-    throw UsageError("--banco DIR is required (or set ROTEIRIZACAO_BANCO)");
+    throw UsageError("--banco PASTA é obrigatória (ou defina ROTEIRIZACAO_BANCO)");
 }
 
 void checkBancoFolder(const std::filesystem::path& folder) {

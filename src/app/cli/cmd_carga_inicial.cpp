@@ -30,8 +30,9 @@ using Par = std::pair<long long, long long>; // family, group
 
 std::vector<Par> paresFamiliaGrupo(const std::string& text) {
     const std::string erro =
-        "--produtos must be FAMILIA:GRUPO pairs of codes separated by commas (for example 1:10,2:20), not '" + text +
-        "'";
+        "--produtos deve ser uma lista de pares de códigos FAMILIA:GRUPO separados por vírgulas (por exemplo "
+        "1:10,2:20), não '" +
+        text + "'";
     std::vector<Par> out;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -41,8 +42,8 @@ std::vector<Par> paresFamiliaGrupo(const std::string& text) {
         if (colon == std::string::npos) throw UsageError(erro);
         std::vector<long long> familia, grupo;
         try {
-            familia = numerosOpcao("produtos", part.substr(0, colon), "codes");
-            grupo = numerosOpcao("produtos", part.substr(colon + 1), "codes");
+            familia = numerosOpcao("produtos", part.substr(0, colon), "códigos");
+            grupo = numerosOpcao("produtos", part.substr(colon + 1), "códigos");
         } catch (const UsageError&) {
             throw UsageError(erro);
         }
@@ -77,9 +78,9 @@ int cmdCargaInicial(const Words& words) {
     const auto veiculos = args.option("veiculos");
     const bool clientes = args.flag("clientes");
     if ((produtos ? 1 : 0) + (veiculos ? 1 : 0) + (clientes ? 1 : 0) != 1)
-        throw UsageError("give one of --produtos FAMILIA:GRUPO,…, --veiculos 3,7 or --clientes --de … --ate …");
+        throw UsageError("informe uma de --produtos FAMILIA:GRUPO,…, --veiculos 3,7 ou --clientes --de … --ate …");
     if (!clientes && (args.option("de") || args.option("ate")))
-        throw UsageError("--de and --ate go with --clientes only");
+        throw UsageError("--de e --ate acompanham somente --clientes");
 
     std::vector<Par> pares;
     std::vector<long long> codigosVeiculos;
@@ -89,7 +90,7 @@ int cmdCargaInicial(const Words& words) {
         pares = paresFamiliaGrupo(*produtos);
         pagina = console::CargaPage::Produtos;
     } else if (veiculos) {
-        codigosVeiculos = numerosOpcao("veiculos", *veiculos, "vehicle codes");
+        codigosVeiculos = numerosOpcao("veiculos", *veiculos, "códigos de veículo");
         pagina = console::CargaPage::Veiculos;
     } else {
         de = dataOpcao("de", args.required("de"));

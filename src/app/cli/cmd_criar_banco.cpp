@@ -31,7 +31,7 @@ int cmdCriarBanco(const Words& words) {
     int orders = db::demo::kDefaultOrders;
     if (args.option("pedidos")) {
         const long long n = args.requiredInt("pedidos");
-        if (n < 0 || n > 5000000) throw UsageError("--pedidos must be between 0 and 5000000");
+        if (n < 0 || n > 5000000) throw UsageError("--pedidos deve estar entre 0 e 5000000");
         orders = static_cast<int>(n);
     }
     unsigned seed = db::demo::kDefaultSeed;

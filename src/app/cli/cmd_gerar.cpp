@@ -21,7 +21,7 @@ namespace cli {
 namespace {
 
 db::DateTime data(const std::string& option, const std::string& text) { return dataOpcao(option, text); }
-std::vector<long long> numeros(const std::string& text) { return numerosOpcao("pedidos", text, "order numbers"); }
+std::vector<long long> numeros(const std::string& text) { return numerosOpcao("pedidos", text, "números de pedido"); }
 
 } // namespace
 
@@ -32,7 +32,7 @@ int cmdGerar(const Words& words) {
     db::DateTime ate = data("ate", args.required("ate"));
     auto pedidos = args.option("pedidos");
     bool todos = args.flag("todos");
-    if (pedidos.has_value() == todos) throw UsageError("give either --pedidos 12,15 or --todos");
+    if (pedidos.has_value() == todos) throw UsageError("informe --pedidos 12,15 ou --todos (uma das duas)");
     std::vector<long long> escolhidos;
     if (pedidos) escolhidos = numeros(*pedidos);
 

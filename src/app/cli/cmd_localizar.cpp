@@ -111,14 +111,14 @@ int cmdLocalizar(const Words& words) {
     db::DateTime ate = parseDate("ate", args.required("ate"));
     std::string lista = args.required("lista");
     std::string formato = args.option("formato").value_or("csv");
-    if (formato != "csv" && formato != "json") throw UsageError("--formato must be csv or json");
+    if (formato != "csv" && formato != "json") throw UsageError("--formato deve ser csv ou json");
 
     console::OrderPage page;
     if (lista == "pendentes") page = console::OrderPage::Pendentes;
     else if (lista == "inconsistentes") page = console::OrderPage::Inconsistentes;
     else if (lista == "enviados") page = console::OrderPage::Enviados;
     else if (lista == "roteirizados") page = console::OrderPage::Roteirizados;
-    else throw UsageError("--lista must be pendentes, inconsistentes, enviados or roteirizados");
+    else throw UsageError("--lista deve ser pendentes, inconsistentes, enviados ou roteirizados");
 
     auto session = openBanco(args);
     db::Connection connection;

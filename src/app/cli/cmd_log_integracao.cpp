@@ -42,12 +42,12 @@ std::string csv(const std::string& v) {
 int cmdLogIntegracao(const Words& words) {
     Args args(words, {"pendentes"}, {"banco", "recurso", "desde", "formato"});
     const std::string formato = args.option("formato").value_or("csv");
-    if (formato != "csv" && formato != "json") throw UsageError("--formato must be csv or json");
+    if (formato != "csv" && formato != "json") throw UsageError("--formato deve ser csv ou json");
     monitoring::sql::FiltroLog filtro;
     filtro.recurso = args.option("recurso");
     if (auto d = args.option("desde")) {
         filtro.desde = db::DateTime::parseBrazilian(*d);
-        if (!filtro.desde) throw UsageError("--desde must be a date DD/MM/AAAA");
+        if (!filtro.desde) throw UsageError("--desde deve ser uma data DD/MM/AAAA");
     }
     filtro.pendentes = args.flag("pendentes");
 

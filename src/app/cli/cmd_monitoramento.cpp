@@ -23,18 +23,18 @@ int cmdMonitoramento(const Words& words) {
     const std::string acao = args.required("acao");
     const bool pedido = args.option("pedido").has_value(), veiculos = args.option("veiculos").has_value();
     if ((args.option("romaneio") ? 1 : 0) + (pedido ? 1 : 0) + (veiculos ? 1 : 0) != 1)
-        throw UsageError("give one of --romaneio M, --pedido P or --veiculos 3,7");
+        throw UsageError("informe uma de --romaneio M, --pedido P ou --veiculos 3,7");
     if (pedido) {
-        if (acao != "envia-pedido") throw UsageError("--pedido goes with --acao envia-pedido");
+        if (acao != "envia-pedido") throw UsageError("--pedido acompanha --acao envia-pedido");
         return monitoramentoEnviaPedido(args, empresa, args.requiredInt("pedido"));
     }
     if (veiculos) {
-        if (acao != "envia-carga") throw UsageError("--veiculos goes with --acao envia-carga");
+        if (acao != "envia-carga") throw UsageError("--veiculos acompanha --acao envia-carga");
         return monitoramentoEnviaCarga(args, empresa, *args.option("veiculos"));
     }
     const long long romaneio = args.requiredInt("romaneio");
     if (acao != "envia" && acao != "resolve" && acao != "cancela")
-        throw UsageError("--acao must be envia, resolve or cancela");
+        throw UsageError("--acao deve ser envia, resolve ou cancela");
 
     auto session = openBanco(args);
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));

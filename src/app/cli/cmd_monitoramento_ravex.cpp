@@ -53,7 +53,7 @@ int monitoramentoEnviaPedido(const Args& args, long long empresa, long long pedi
 }
 
 int monitoramentoEnviaCarga(const Args& args, long long empresa, const std::string& lista) {
-    const std::vector<long long> codigos = numerosOpcao("veiculos", lista, "vehicle codes");
+    const std::vector<long long> codigos = numerosOpcao("veiculos", lista, "códigos de veículo");
     auto session = openBanco(args);
     db::Connection connection;
     connection.adopt(session.get());

@@ -88,13 +88,13 @@ int cmdProcessarRetorno(const Words& words) {
     using settings::PlannerLayout;
     const bool visilog = parametros.layout == PlannerLayout::Visilog;
     const bool ravex = parametros.layout == PlannerLayout::Ravex;
-    if (ravex && arquivo) throw UsageError("leave out --arquivo: the company's routes come from the Ravex router");
+    if (ravex && arquivo) throw UsageError("não informe --arquivo: as rotas da empresa vêm do roteirizador Ravex");
     if ((parametros.layout == PlannerLayout::PathFind || parametros.layout == PlannerLayout::Roadnet) && !arquivo)
-        throw UsageError("--arquivo FILE is required: the company's planner returns its routes in a file");
+        throw UsageError("--arquivo ARQUIVO é obrigatória: o roteirizador da empresa devolve as rotas em um arquivo");
     if (visilog && arquivo)
-        throw UsageError("leave out --arquivo: the company's routes come from the Visilog service");
+        throw UsageError("não informe --arquivo: as rotas da empresa vêm do serviço Visilog");
     if (!visilog && (args.option("de") || args.option("ate")))
-        throw UsageError("--de and --ate apply only to a company whose routes come from the Visilog service");
+        throw UsageError("--de e --ate valem somente para empresa cujas rotas vêm do serviço Visilog");
 
     returns::ReturnFlowContext context{*session, dialogs, progress, empresa, parametros};
     if (visilog) {

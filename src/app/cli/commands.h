@@ -18,10 +18,10 @@ int cmdCargaInicial(const Words& words);
 int cmdMonitoramento(const Words& words);
 int cmdLogIntegracao(const Words& words);
 
+// A command word and what runs it; its help is in ajuda.h.
 struct Command {
     const char* name;
     int (*run)(const Words&);
-    const char* usage;
 };
 
 } // namespace cli

@@ -13,7 +13,7 @@ db::DateTime dataOpcao(const std::string& option, const std::string& text) {
         auto d = db::DateTime::parseBrazilian(text);
         if (d && d->toBrazilianDate() == text) return *d;
     }
-    throw UsageError("--" + option + " must be a date in the form DD/MM/AAAA (for example 15/12/2026), not '" +
+    throw UsageError("--" + option + " deve ser uma data no formato DD/MM/AAAA (por exemplo 15/12/2026), não '" +
                      text + "'");
 }
 
@@ -34,8 +34,8 @@ std::vector<long long> numerosOpcao(const std::string& option, const std::string
             used = 0;
         }
         if (part.empty() || used != part.size() || n <= 0)
-            throw UsageError("--" + option + " must be " + oQue + " separated by commas (for example 12,15), not '" +
-                             text + "'");
+            throw UsageError("--" + option + " deve ser uma lista de " + oQue +
+                             " separados por vírgulas (por exemplo 12,15), não '" + text + "'");
         out.push_back(n);
         if (end == std::string::npos) break;
         pos = end + 1;
