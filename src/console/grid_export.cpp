@@ -53,11 +53,15 @@ ExportGrid exportGrid(const OrderList& list) {
     return g;
 }
 
-void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer) {
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer,
+                      const std::string& pastaInicial) {
     ui::FileDialogSpec spec;
     spec.title = "Exportar dados do grid";
     spec.filter = "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS";
-    spec.defaultExt = "Null";
+    // A name typed without extension becomes a workbook of the first kind
+    // offered, never a file of an unknown kind.
+    spec.defaultExt = "xlsx";
+    spec.initialDir = pastaInicial;
     auto chosen = dialogs.saveFile(spec);
     if (!chosen || chosen->empty()) return;
 
@@ -80,8 +84,8 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
     dialogs.information("Exportação do grid concluída.");
 }
 
-void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs) {
-    ExportaGridExcel(grid, dialogs, writeGridWorkbook);
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const std::string& pastaInicial) {
+    ExportaGridExcel(grid, dialogs, writeGridWorkbook, pastaInicial);
 }
 
 } // namespace console

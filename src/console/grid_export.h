@@ -35,13 +35,16 @@ std::string excelNumberFormat(const std::string& mask);
 // The rows the list's grid shows, with its captions and masks.
 ExportGrid exportGrid(const OrderList& list);
 
-// The save dialog, the overwrite question, the extension check (".XLS" or
-// ".XLSX", upper-cased) and the closing message. Throws
-// errors::UserError("Extensão de arquivo não suportada!") for any other
-// extension, before anything is written.
-void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer);
+// The save dialog (opened in `pastaInicial` unless the user chose another
+// folder before; a name typed without extension gets ".xlsx"), the overwrite
+// question, the extension check (".XLS" or ".XLSX", upper-cased) and the
+// closing message naming the file. Throws errors::UserError("Extensão de
+// arquivo não suportada!") for any other extension, before anything is
+// written.
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWriter& writer,
+                      const std::string& pastaInicial = {});
 // The same with the library's own workbook writers.
-void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs);
+void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const std::string& pastaInicial = {});
 
 // The library's writers: our BIFF8 .xls writer and libxlsxwriter.
 void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path);

@@ -22,6 +22,9 @@ public:
     virtual void error(const std::string& text) = 0;
     // Yes/No question; true for Yes.
     virtual bool confirm(const std::string& text) = 0;
+    // The same with No as the default answer (an action that cannot be
+    // taken back): Enter alone does not say Yes.
+    virtual bool confirmDefaultNo(const std::string& text) { return confirm(text); }
     // A chosen path, or nothing when cancelled.
     virtual std::optional<std::string> openFile(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogSpec& spec) = 0;

@@ -20,6 +20,8 @@ public:
     // Confirmations take the queued answers first, then the default.
     bool defaultAnswer = true;
     std::deque<bool> answers;
+    // Questions asked with No as the default.
+    std::vector<std::string> defaultNoQuestions;
     std::deque<std::optional<std::string>> files; // for open and save dialogs
     std::vector<ShownMessage> shown;
     std::vector<FileDialogSpec> fileRequests;
@@ -27,6 +29,10 @@ public:
     void information(const std::string& text) override { shown.push_back({ShownMessage::Kind::Information, text}); }
     void warning(const std::string& text) override { shown.push_back({ShownMessage::Kind::Warning, text}); }
     void error(const std::string& text) override { shown.push_back({ShownMessage::Kind::Error, text}); }
+    bool confirmDefaultNo(const std::string& text) override {
+        defaultNoQuestions.push_back(text);
+        return confirm(text);
+    }
     bool confirm(const std::string& text) override {
         shown.push_back({ShownMessage::Kind::Confirmation, text});
         if (answers.empty()) return defaultAnswer;

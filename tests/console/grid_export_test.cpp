@@ -2,6 +2,8 @@
 // and what lands in the workbook.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 
 #include "console/console.h"
@@ -53,8 +55,7 @@ TEST(ExportaGridExcel, DialogQuestionAndExtensionRules) {
         {"upper-case XLS", dir.file("novo.XLS"), {}, 1, nullptr, console::ExportFormat::Xls},
         {"existing file, answer No", dir.file("existe.xlsx"), {false}, 0, nullptr, console::ExportFormat::Xlsx},
         {"existing file, answer Yes", dir.file("existe.xlsx"), {true}, 1, nullptr, console::ExportFormat::Xlsx},
-        {"typed without extension", dir.file("semextensao"), {}, 0, "Extensão de arquivo não suportada!",
-         console::ExportFormat::Xlsx},
+        {"typed without extension", dir.file("semextensao"), {}, 1, nullptr, console::ExportFormat::Xlsx},
         {"csv", dir.file("dados.csv"), {}, 0, "Extensão de arquivo não suportada!", console::ExportFormat::Xlsx},
     };
     for (const auto& c : cases) {
@@ -82,12 +83,13 @@ TEST(ExportaGridExcel, DialogQuestionAndExtensionRules) {
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         EXPECT_EQ(dialogs.fileRequests[0].title, "Exportar dados do grid");
         EXPECT_EQ(dialogs.fileRequests[0].filter, "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS");
-        EXPECT_EQ(dialogs.fileRequests[0].defaultExt, "Null");
+        // A name typed without extension becomes a .xlsx workbook.
+        EXPECT_EQ(dialogs.fileRequests[0].defaultExt, "xlsx");
         EXPECT_EQ(dialogs.showed("Arquivo já existe. Deseja substituí-lo?"), !c.answers.empty());
         EXPECT_EQ(dialogs.showed("Exportação do grid concluída."), c.calls == 1);
         if (c.calls) {
             EXPECT_EQ(w.format, c.format);
-            EXPECT_EQ(w.path, *c.chosen);
+            EXPECT_EQ(w.path, std::filesystem::path(*c.chosen).has_extension() ? *c.chosen : *c.chosen + ".xlsx");
         }
     }
 }

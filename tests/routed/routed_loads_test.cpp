@@ -133,9 +133,25 @@ TEST_F(RoutedLoadsTest, UndoOfARavexCompanyIsRefusedBeforeTheDatabaseIsTouched) 
     EXPECT_EQ(retornosGravados(), 2u);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].kind, Kind::Confirmation);
-    EXPECT_EQ(dialogs.shown[0].text, routed::msg::kDesfazerPergunta);
+    // The question names the import, its file and its manifests; No is its
+    // default answer.
+    const std::string& pergunta = dialogs.shown[0].text;
+    EXPECT_EQ(pergunta.rfind(routed::msg::kDesfazerPergunta, 0), 0u) << pergunta;
+    EXPECT_NE(pergunta.find("Importação 1 (C:\\PathFind\\ROTA.TXT)\nRomaneios: 10"), std::string::npos) << pergunta;
+    EXPECT_EQ(dialogs.defaultNoQuestions, std::vector<std::string>{pergunta});
     EXPECT_EQ(dialogs.shown[1].kind, Kind::Information);
     EXPECT_EQ(dialogs.shown[1].text, routed::msg::kDesfazerRavex);
+}
+
+// After an import the refreshed list shows the new import selected; a
+// refresh with nothing new keeps the row the user was on.
+TEST_F(RoutedLoadsTest, ARefreshSelectsTheImportThatAppeared) {
+    lista->selecionar(1);
+    lista->reabrir();
+    EXPECT_EQ(lista->idAtual(), 1);
+    retorno(3, "2026-12-14 12:00:00");
+    lista->reabrir();
+    EXPECT_EQ(lista->idAtual(), 3);
 }
 
 TEST_F(RoutedLoadsTest, UndoAnsweredNoOrWithAnEmptyListDoesNothing) {

@@ -122,3 +122,21 @@ TEST(QtTranslations, QtsOwnTextsArePortuguese) {
 }
 
 } // namespace
+
+namespace {
+
+// The progress panel hidden at the end of an operation starts the next one
+// empty.
+TEST(QtProgressPanel, HidingResetsTheBarAndTheLabel) {
+    QWidget parent;
+    ui::qt::QtProgress progress(&parent);
+    progress.setVisible(true);
+    progress.setRange(10);
+    progress.setPosition(10);
+    progress.setText("Importando rotas");
+    progress.setVisible(false);
+    EXPECT_EQ(progress.bar()->value(), 0);
+    EXPECT_EQ(progress.label()->text(), "...");
+}
+
+} // namespace

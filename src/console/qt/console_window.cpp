@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/text.h"
 #include "console/grid_export.h"
 #include "console/layout.h"
 #include "console/qt/order_grid.h"
@@ -495,5 +496,7 @@ void TF_IntegracaoPedidosRoteirizacao::exportarExcel(OrderPage page) {
     auto& list = console_->lista(page);
     // An empty or closed list exports nothing.
     if (list.count() == 0) return;
-    console::ExportaGridExcel(console::exportGrid(list), dialogs());
+    // The dialog opens in the company's export folder (or the last one used).
+    console::ExportaGridExcel(console::exportGrid(list), dialogs(),
+                              common::trim(console_->parametros().pastaExportacao));
 }

@@ -1,6 +1,8 @@
 #include "console/routed/routed_loads.h"
 
 #include <exception>
+#include <set>
+#include <string>
 
 #include "console/routed/messages.h"
 #include "console/routed/routed_queries.h"
@@ -23,12 +25,39 @@ RoutedLoads::~RoutedLoads() = default;
 
 void RoutedLoads::reabrir() {
     auto atual = idAtual();
+    // An import that appeared since the last opening (the one just made)
+    // becomes the current row, so the user sees it selected.
+    std::set<std::int64_t> antes;
+    const bool estavaAberta = isOpen;
+    for (std::size_t r = 0; estavaAberta && r < qryRetorno.size(); ++r)
+        antes.insert(qryRetorno.at(r, "ID_RETORNO_ROTEIRIZADOR").asInt());
     isOpen = false;
     qryRetorno = abrirRetorno(console_.session(), console_.empresa(), console_.dataInicial, console_.dataFinal);
     isOpen = true;
     qryRetorno.first();
-    if (atual) selecionar(*atual);
+    std::optional<std::int64_t> nova;
+    for (std::size_t r = 0; estavaAberta && r < qryRetorno.size(); ++r) {
+        const std::int64_t id = qryRetorno.at(r, "ID_RETORNO_ROTEIRIZADOR").asInt();
+        if (!antes.count(id) && (!nova || id > *nova)) nova = id;
+    }
+    if (nova) selecionar(*nova);
+    else if (atual) selecionar(*atual);
     if (onAberto) onAberto();
+}
+
+std::string RoutedLoads::perguntaDesfazer() const {
+    const std::int64_t id = *idAtual();
+    std::string texto = std::string(msg::kDesfazerPergunta) + "\n\nImportação " + std::to_string(id);
+    if (qryRetorno.hasColumn("NOME_ARQUIVO")) {
+        const std::string nome = qryRetorno.field("NOME_ARQUIVO").asString();
+        if (!nome.empty()) texto += " (" + nome + ")";
+    }
+    const db::DataSet romaneios = abrirRomaneios(console_.session(), id);
+    std::string lista;
+    for (std::size_t r = 0; r < romaneios.size(); ++r)
+        lista += (lista.empty() ? "" : ", ") + romaneios.at(r, "SEQUENCIAL_ROMANEIO").asString();
+    texto += "\nRomaneios: " + (lista.empty() ? std::string("nenhum") : lista);
+    return texto;
 }
 
 std::string RoutedLoads::inconsistenciasAtuais() const {
@@ -71,7 +100,8 @@ std::optional<std::filesystem::path> RoutedLoads::visualizarArquivo() {
 
 RoutedLoads::Desfazer RoutedLoads::excluirRota() {
     if (empty() || qryRetorno.eof()) return Desfazer::NadaListado;
-    if (!console_.dialogs().confirm(msg::kDesfazerPergunta)) return Desfazer::NaoConfirmado;
+    // The question names what would be undone, and No is its default.
+    if (!console_.dialogs().confirmDefaultNo(perguntaDesfazer())) return Desfazer::NaoConfirmado;
     const std::int64_t id = *idAtual();
     if (console_.layout() == settings::PlannerLayout::Ravex) {
         console_.dialogs().information(msg::kDesfazerRavex);

@@ -58,6 +58,10 @@ public:
     // Called after every reopening (the page refreshes its grid).
     std::function<void()> onAberto;
 
+    // The undo's question: the fixed question, then the import (number and
+    // file) and its manifests.
+    std::string perguntaDesfazer() const;
+
 private:
     std::string inconsistenciasAtuais() const;
 

@@ -26,13 +26,32 @@ void QtDialogs::information(const std::string& text) { box(parent_, QMessageBox:
 void QtDialogs::warning(const std::string& text) { box(parent_, QMessageBox::Warning, "Aviso", text); }
 void QtDialogs::error(const std::string& text) { box(parent_, QMessageBox::Critical, "Erro", text); }
 
-bool QtDialogs::confirm(const std::string& text) {
-    QMessageBox m(QMessageBox::Question, "Confirmação", q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+bool QtDialogs::question(const std::string& text, bool defaultYes) {
+    QMessageBox m(QMessageBox::Question, QString::fromUtf8("Confirmação"), q(text), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+    m.setObjectName("confirmacao");
     m.button(QMessageBox::Yes)->setText("&Sim");
-    m.button(QMessageBox::No)->setText("&Não");
-    m.setDefaultButton(QMessageBox::Yes);
+    m.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
+    m.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return m.exec() == QMessageBox::Yes;
 }
+
+bool QtDialogs::confirm(const std::string& text) { return question(text, true); }
+
+bool QtDialogs::confirmDefaultNo(const std::string& text) { return question(text, false); }
+
+namespace {
+QString& ultimaPasta() {
+    static QString pasta;
+    return pasta;
+}
+} // namespace
+
+QString QtDialogs::pastaInicial(const FileDialogSpec& spec) {
+    return ultimaPasta().isEmpty() ? q(spec.initialDir) : ultimaPasta();
+}
+
+void QtDialogs::lembrarPasta(const QString& arquivo) { ultimaPasta() = QFileInfo(arquivo).absolutePath(); }
 
 QString QtDialogs::qtFilter(const std::string& filter) {
     QStringList parts = q(filter).split('|');
@@ -53,19 +72,21 @@ QString QtDialogs::qtFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtDialogs::openFile(const FileDialogSpec& spec) {
-    QString f = QFileDialog::getOpenFileName(parent_, q(spec.title), q(spec.initialDir), qtFilter(spec.filter));
+    QString f = QFileDialog::getOpenFileName(parent_, q(spec.title), pastaInicial(spec), qtFilter(spec.filter));
     if (f.isEmpty()) return std::nullopt;
+    lembrarPasta(f);
     return f.toStdString();
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogSpec& spec) {
-    QFileDialog d(parent_, q(spec.title), q(spec.initialDir), qtFilter(spec.filter));
+    QFileDialog d(parent_, q(spec.title), pastaInicial(spec), qtFilter(spec.filter));
     d.setAcceptMode(QFileDialog::AcceptSave);
     // The flows ask about an existing file themselves.
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     QString f = d.selectedFiles().first();
     if (QFileInfo(f).suffix().isEmpty() && !spec.defaultExt.empty()) f += "." + q(spec.defaultExt);
+    lembrarPasta(f);
     return f.toStdString();
 }
 
@@ -88,6 +109,12 @@ QtProgress::QtProgress(QWidget* parent) {
 
 void QtProgress::setVisible(bool visible) {
     if (panel_) panel_->setVisible(visible);
+    // Hidden at the end of an operation: the next one starts from an empty
+    // bar, not from where the last one stopped.
+    if (!visible) {
+        if (bar_) bar_->setValue(bar_->minimum());
+        if (label_) label_->setText("...");
+    }
 }
 void QtProgress::setRange(int maximum) {
     if (bar_) bar_->setRange(0, maximum);

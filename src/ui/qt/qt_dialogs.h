@@ -19,14 +19,20 @@ public:
     void warning(const std::string& text) override;
     void error(const std::string& text) override;
     bool confirm(const std::string& text) override;
+    bool confirmDefaultNo(const std::string& text) override;
     std::optional<std::string> openFile(const FileDialogSpec& spec) override;
     std::optional<std::string> saveFile(const FileDialogSpec& spec) override;
+    // File dialogs open in the folder last chosen in this session, else in
+    // the folder the flow proposes.
+    static QString pastaInicial(const FileDialogSpec& spec);
+    static void lembrarPasta(const QString& arquivo);
 
     // "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS" -> Qt's
     // "Excel XLSX (*.xlsx *.XLSX);;Excel XLS (*.xls *.XLS)".
     static QString qtFilter(const std::string& filter);
 
 private:
+    bool question(const std::string& text, bool defaultYes);
     QPointer<QWidget> parent_;
 };
 
