@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo_routes.h"
+#include "servicos_demo.h"
 #include "provider_simulator.h"
 
 namespace {
@@ -17,12 +18,29 @@ void stop(int) {
     if (gSimulador) gSimulador->parar();
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "Usage: roteirizacao-simulador [--porta P] [--banco DIR]   (default %d, 127.0.0.1 only; --banco: "
-                 "the Ravex router plans the pending orders of that database)\n",
-                 simulador::kPortaPadrao);
+int usage(std::FILE* out = stderr) {
+    std::fprintf(out,
+                 "Uso: roteirizacao-simulador [--porta P] [--porta-cadastro P] [--porta-visilog P] [--banco PASTA]\n"
+                 "\n"
+                 "Simula em 127.0.0.1 os serviços que o banco de demonstração usa: o monitoramento de viagens "
+                 "(PathFind, Trafegus e Ravex), o Manager eDoc da consulta de cadastro na Sefaz e o serviço de "
+                 "rotas do Visilog.\n"
+                 "\n"
+                 "Opções:\n"
+                 "  --porta P           Porta do monitoramento de viagens (padrão %d).\n"
+                 "  --porta-cadastro P  Porta do Manager eDoc (padrão %d).\n"
+                 "  --porta-visilog P   Porta do serviço de rotas do Visilog (padrão %d).\n"
+                 "  --banco PASTA       Banco do ERP cujos pedidos o roteirizador Ravex e o Visilog planejam.\n"
+                 "  --help              Mostra esta ajuda e termina.\n",
+                 simulador::kPortaPadrao, simulador::kPortaCadastro, simulador::kPortaVisilog);
     return 2;
+}
+
+// A port number, or 0 when the text is not one.
+int lerPorta(const char* text) {
+    char* end = nullptr;
+    const long p = std::strtol(text, &end, 10);
+    return end && *end == '\0' && p > 0 && p <= 65535 ? static_cast<int>(p) : 0;
 }
 
 } // namespace
@@ -30,6 +48,8 @@ int usage() {
 int main(int argc, char** argv) {
     int porta = simulador::kPortaPadrao;
     std::string banco;
+    int portaCadastro = simulador::kPortaCadastro;
+    int portaVisilog = simulador::kPortaVisilog;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--porta" && i + 1 < argc) {
@@ -39,8 +59,12 @@ int main(int argc, char** argv) {
             porta = static_cast<int>(p);
         } else if (a == "--banco" && i + 1 < argc) {
             banco = argv[++i];
+        } else if ((a == "--porta-cadastro" || a == "--porta-visilog") && i + 1 < argc) {
+            const int p = lerPorta(argv[++i]);
+            if (p == 0) return usage();
+            (a == "--porta-cadastro" ? portaCadastro : portaVisilog) = p;
         } else if (a == "--help" || a == "-h") {
-            usage();
+            usage(stdout);
             return 0;
         } else {
             return usage();
@@ -55,12 +79,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The registry relay and the Visilog route service of the demo.
+    simulador::ServicosDemo servicos(banco);
+    if (!servicos.iniciar(portaCadastro, portaVisilog)) {
+        std::fprintf(stderr, "roteirizacao-simulador: as portas %d e %d não estão livres em 127.0.0.1\n", portaCadastro,
+                     portaVisilog);
+        return 1;
+    }
     gSimulador = &s;
     std::signal(SIGINT, stop);
     std::signal(SIGTERM, stop);
     std::printf("roteirizacao-simulador: http://127.0.0.1:%d (PathFind /pathfind, Trafegus /trafegus/ws, Ravex "
-                "/ravex/api)\n",
-                porta);
+                "/ravex/api), Manager eDoc http://127.0.0.1:%d, Visilog http://127.0.0.1:%d\n",
+                porta, portaCadastro, portaVisilog);
     std::fflush(stdout);
     if (!s.servir(porta)) {
         std::fprintf(stderr, "roteirizacao-simulador: a porta %d não está livre em 127.0.0.1\n", porta);
