@@ -91,7 +91,7 @@ void loadCustomers(Context& c, int orders) {
                       r.chance(0.97) ? "A" : "I", r.chance(0.85) ? Value(r.pick(c.regions)) : Value(),
                       r.chance(0.9) ? Value(r.between(1, 6)) : Value(), r.chance(0.9) ? Value(r.between(1, 10)) : Value(),
                       r.between(1, 3), r.pick(c.representatives), c.today.addDays(-r.between(90, 3000)).toIso()});
-        Customer cu{code, {}};
+        Customer cu{code, {}, hasCoordinates, lat, lon};
         if (r.chance(0.2)) {
             const auto places = r.between(1, 3);
             for (int p = 0; p < places; ++p) {

@@ -42,6 +42,11 @@ struct Product {
 struct Customer {
     std::int64_t code;
     std::vector<std::int64_t> places;
+    // The customer's own coordinates, when it has them (the route lines of
+    // the demo's manifests pass by them).
+    bool hasCoordinates = false;
+    double lat = 0;
+    double lon = 0;
 };
 
 struct Vehicle {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "console/routed/polyline.h"
 #include "database/demo/demo_internal.h"
 
 namespace db::demo {
@@ -59,6 +60,37 @@ struct Placed {
     std::int64_t customer;
     std::int64_t firstItem;
 };
+
+// The planner's route line of one manifest: from the depot near the first
+// stop, street-like (along the latitude, then the longitude) through the
+// stops in delivery order, as an encoded polyline the details map can draw.
+std::string routeLine(const Context& c, const std::vector<Placed>& placed, std::size_t first, std::size_t size,
+                      bool crossDocking, std::int64_t manifest) {
+    std::vector<std::pair<double, double>> stops(size);
+    std::vector<bool> known(size, false);
+    for (std::size_t j = 0; j < size; ++j) {
+        const std::size_t delivery = crossDocking ? j : size - 1 - j;
+        const auto code = placed[first + j].customer;
+        for (const auto& cu : c.customers)
+            if (cu.code == code && cu.hasCoordinates) {
+                stops[delivery] = {cu.lat, cu.lon};
+                known[delivery] = true;
+            }
+    }
+    std::vector<routed::GeoPoint> line;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!known[i]) continue;
+        if (line.empty()) line.push_back({stops[i].first - 0.02, stops[i].second + 0.02});
+        line.push_back({line.back().lat, stops[i].second});
+        line.push_back({stops[i].first, stops[i].second});
+    }
+    if (line.empty()) {
+        // No stop with coordinates: a short line in Curitiba, one per manifest.
+        const double d = static_cast<double>(manifest % 50) * 0.001;
+        line = {{-25.4284 - d, -49.2733}, {-25.4284 - d, -49.2633 - d}, {-25.4184, -49.2633 - d}};
+    }
+    return routed::encodePolyline(line);
+}
 
 } // namespace
 
@@ -243,13 +275,14 @@ void loadOrders(Context& c, int total) {
                 const double toll = co.layout == 3 && r.chance(0.7) ? round2(r.real(5, 90)) : 0;
                 const bool crossDocking = co.code == 1 && r.chance(0.3);
                 const char* transport = co.layout == 2 ? "TE" : "PR";
+                const std::string polyline = co.layout == 3 ? routeLine(c, placed, next, size, crossDocking, m) : "";
                 manifest.row({m, co.code, importedAt.toIso(), importedAt.toIso(),
                               "0" + std::to_string(r.between(5, 9)) + ":" + (r.chance(0.5) ? "00" : "30"),
                               Value(), 0, 0, 0, 0, 0, km, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, transport, "L",
                               co.layout == 2 ? Value() : Value("1"), co.layout == 2 ? Value() : Value("E"), "NORVA",
                               v.code, co.layout == 2 ? Value(v.plate) : Value(), r.between(1, 8),
                               co.layout == 2 ? Value() : Value(toll),
-                              co.layout == 3 ? Value("_p~iF~ps|U_ulLnnqC_mqNvxq`@" + std::to_string(m)) : Value(),
+                              co.layout == 3 ? Value(polyline) : Value(),
                               crossDocking ? 1 : 0, co.layout == 4 ? Value(importNo) : Value(),
                               co.layout == 4 ? Value("RVX-" + r.digits(8)) : Value()});
                 ++c.summary.manifests;
@@ -258,7 +291,7 @@ void loadOrders(Context& c, int total) {
                     std::snprintf(header, sizeof header, "HEADER %-8.8s%9s%02d%49s%8.2f%7.2f", v.plate.c_str(), "",
                                   static_cast<int>(size % 100), "", km, toll);
                     fileText += std::string(header) + "\r\n";
-                    fileText += pad("POLY", 16) + "_p~iF~ps|U_ulLnnqC_mqNvxq`@" + std::to_string(m) + "\r\n";
+                    fileText += pad("POLY", 16) + polyline + "\r\n";
                 }
                 const bool loadingStarted = age >= 20 && age < 40 && r.chance(0.5);
                 const bool invoiced = age >= 40;
