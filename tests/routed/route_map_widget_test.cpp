@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 
 #include "console/qt/routed_map_widget.h"
@@ -43,7 +44,33 @@ TEST(RouteMapWidget, DrawsStopsWhereTheProjectionPutsThemOverTheLine) {
     routed::GeoPoint meio{(map.line[0].lat + map.line[1].lat) / 2, (map.line[0].lon + map.line[1].lon) / 2};
     auto s = proj.toScreen(meio);
     EXPECT_TRUE(near(img.pixelColor(static_cast<int>(s.x), static_cast<int>(s.y)), QColor(0x1f, 0x6f, 0xd1)));
-    EXPECT_NE(w.toolTip().indexOf("1 - 101 A"), -1);
+    // The tooltip names the stop under the pointer only; away from a stop
+    // there is none.
+    auto ponto = [&](const routed::GeoPoint& g) {
+        auto p = proj.toScreen(g);
+        return QPointF(p.x, p.y);
+    };
+    EXPECT_EQ(w.dicaEm(ponto(map.stops[1].pos)).toStdString(), "2 - pedido 102 - B");
+    EXPECT_TRUE(w.dicaEm(QPointF(s.x, s.y)).isEmpty());
+}
+
+// Stops at the same place (two orders of one customer) are set apart, so
+// each number can be seen and pointed at.
+TEST(RouteMapWidget, OverlappingStopsStayVisible) {
+    routed::RouteMap map;
+    map.romaneio = 10;
+    map.stops = {{1, 101, "A", {-23.60, -46.70}}, {2, 102, "A", {-23.60, -46.70}}, {3, 103, "B", {-23.50, -46.60}},
+                 {4, 104, "A", {-23.60, -46.70}}};
+    routed::qt::RouteMapWidget w;
+    w.resize(400, 300);
+    w.setMap(map);
+    const auto posicoes = w.posicoesParadas();
+    ASSERT_EQ(posicoes.size(), 4u);
+    for (std::size_t i = 0; i < posicoes.size(); ++i)
+        for (std::size_t j = i + 1; j < posicoes.size(); ++j)
+            EXPECT_GT(QLineF(posicoes[i], posicoes[j]).length(), 15.0) << i << " " << j;
+    for (std::size_t i = 0; i < posicoes.size(); ++i)
+        EXPECT_EQ(w.dicaEm(posicoes[i]).count('\n'), 0) << w.dicaEm(posicoes[i]).toStdString();
 }
 
 TEST(RouteMapWidget, WithoutCoordinatesItSaysSoAndDrawsNoStop) {

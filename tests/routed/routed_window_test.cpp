@@ -15,6 +15,7 @@
 #include "console/qt/routed_map_widget.h"
 #include "console/qt/routed_page.h"
 #include "console/qt/routed_table_model.h"
+#include "console/routed/messages.h"
 #include "console/routed/polyline.h"
 #include "routed_console_fixture.h"
 
@@ -152,6 +153,27 @@ TEST_F(RoutedWindowTest, CrossDockingBoxRefusesAStartedManifest) {
     // Delivery order now: the first delivered is loaded first.
     auto* detail = janela.detailView();
     EXPECT_EQ(detail->model()->index(0, colunaPorTitulo(detail, "Pedido")).data().toString(), "70001");
+}
+
+// The three buttons say what they do and ask first (No by default): each
+// rewrites the loading order of every manifest listed.
+TEST_F(RoutedWindowTest, CrossDockingButtonsAskBeforeRewritingEveryManifest) {
+    parametros(3, 1);
+    routed::qt::RoutedPage page(*console, nullptr, &opener);
+    page.atualizar();
+    auto& janela = page.detalhes();
+    janela.prepararExibicao();
+    auto* marcar = janela.findChild<QPushButton*>("b_SelecionarTodos");
+    EXPECT_EQ(marcar->text().toStdString(), "Marcar todos como cross-docking");
+    EXPECT_EQ(janela.findChild<QPushButton*>("b_DesmarcarTodos")->text().toStdString(),
+              "Desmarcar todos (carga na ordem inversa)");
+    dialogs.answers = {false};
+    marcar->click();
+    EXPECT_EQ(dialogs.defaultNoQuestions, std::vector<std::string>{routed::msg::kPerguntaCrossDocking});
+    EXPECT_EQ(crossDocking(5001), 0);
+    dialogs.answers = {true};
+    marcar->click();
+    EXPECT_EQ(crossDocking(5001), 1);
 }
 
 TEST_F(RoutedWindowTest, TheConsoleWindowCarriesThePageAndLocalizarRefreshesIt) {

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "console/qt/routed_guard.h"
+#include "console/routed/messages.h"
+#include "console/routed/routed_loads.h"
 #include "console/qt/routed_map_widget.h"
 #include "console/qt/routed_table_model.h"
 #include "console/routed/messages.h"
@@ -91,30 +93,30 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(RoutedDetails& details, QWidget
     leftLayout->addWidget(grids, 1);
 
     auto* botoes = new QHBoxLayout;
-    auto botao = [&](const char* nome, const char* texto) {
+    auto botao = [&](const char* nome, const char* texto, const char* dica) {
         auto* b = new QPushButton(QString::fromUtf8(texto), left);
         b->setObjectName(nome);
-        b->setToolTip(QString::fromUtf8(texto));
+        b->setToolTip(QString::fromUtf8(dica));
         botoes->addWidget(b);
         return b;
     };
-    selecionarTodos_ = botao("b_SelecionarTodos", "Selecionar Todos");
-    desmarcarTodos_ = botao("b_DesmarcarTodos", "Desmarcar Todos");
-    inverterSelecao_ = botao("b_InverterSelecao", "Inverter Seleção");
+    selecionarTodos_ = botao("b_SelecionarTodos", msg::kMarcarTodos, "Selecionar Todos");
+    desmarcarTodos_ = botao("b_DesmarcarTodos", msg::kDesmarcarTodos, "Desmarcar Todos");
+    inverterSelecao_ = botao("b_InverterSelecao", msg::kInverterTodos, "Inverter Seleção");
     botoes->addStretch(1);
     leftLayout->addLayout(botoes);
-    connect(selecionarTodos_, &QPushButton::clicked, this, [this] {
-        guardado([&] { details_.selecionarTodos(); });
+    // Each rewrites every listed manifest's loading order: asked first, with
+    // No as the default.
+    auto todos = [this](void (RoutedDetails::*acao)()) {
+        guardado([&] {
+            if (!details_.lista().console().dialogs().confirmDefaultNo(msg::kPerguntaCrossDocking)) return;
+            (details_.*acao)();
+        });
         atualizarMaster();
-    });
-    connect(desmarcarTodos_, &QPushButton::clicked, this, [this] {
-        guardado([&] { details_.desmarcarTodos(); });
-        atualizarMaster();
-    });
-    connect(inverterSelecao_, &QPushButton::clicked, this, [this] {
-        guardado([&] { details_.inverterSelecao(); });
-        atualizarMaster();
-    });
+    };
+    connect(selecionarTodos_, &QPushButton::clicked, this, [todos] { todos(&RoutedDetails::selecionarTodos); });
+    connect(desmarcarTodos_, &QPushButton::clicked, this, [todos] { todos(&RoutedDetails::desmarcarTodos); });
+    connect(inverterSelecao_, &QPushButton::clicked, this, [todos] { todos(&RoutedDetails::inverterSelecao); });
 
     mapa_ = new RouteMapWidget(split);
     split->addWidget(left);

@@ -1,7 +1,11 @@
 #include "console/qt/routed_map_widget.h"
 
+#include <QHelpEvent>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+#include <cmath>
 
 namespace routed::qt {
 
@@ -22,11 +26,55 @@ RouteMapWidget::RouteMapWidget(QWidget* parent) : QWidget(parent) {
 
 void RouteMapWidget::setMap(RouteMap map) {
     map_ = std::move(map);
-    QStringList tip;
-    for (const auto& s : map_.stops)
-        tip << QString("%1 - %2 %3").arg(s.ordem).arg(s.pedido).arg(QString::fromStdString(s.cliente));
-    setToolTip(tip.join('\n'));
     update();
+}
+
+std::vector<QPointF> RouteMapWidget::posicoesParadas() const {
+    std::vector<QPointF> out;
+    if (map_.stops.empty()) return out;
+    auto projection = Projection::fit(boundsOf(map_), width(), height(), kMargin);
+    for (const auto& stop : map_.stops) {
+        auto s = projection.toScreen(stop.pos);
+        QPointF c(s.x, s.y);
+        // Around a taken place, in steps of a disc, until the disc is free.
+        const QPointF base = c;
+        for (int tentativa = 1; tentativa < 64; ++tentativa) {
+            bool livre = true;
+            for (const auto& o : out)
+                if (QLineF(o, c).length() < kStopRadius * 1.6) livre = false;
+            if (livre) break;
+            const double angulo = tentativa * 2.39996; // the golden angle spreads the tries evenly
+            const double raio = kStopRadius * 1.8 * std::sqrt(static_cast<double>(tentativa));
+            c = base + QPointF(raio * std::cos(angulo), raio * std::sin(angulo));
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString RouteMapWidget::dicaEm(const QPointF& ponto) const {
+    const auto posicoes = posicoesParadas();
+    QStringList linhas;
+    for (std::size_t i = 0; i < posicoes.size(); ++i) {
+        if (QLineF(posicoes[i], ponto).length() > kStopRadius + 2) continue;
+        const auto& s = map_.stops[i];
+        linhas << QString::fromUtf8("%1 - pedido %2 - %3")
+                      .arg(s.ordem)
+                      .arg(s.pedido)
+                      .arg(QString::fromStdString(s.cliente));
+    }
+    return linhas.join('\n');
+}
+
+bool RouteMapWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString dica = dicaEm(help->pos());
+        if (dica.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), dica, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void RouteMapWidget::paintEvent(QPaintEvent*) {
@@ -66,9 +114,10 @@ void RouteMapWidget::paintEvent(QPaintEvent*) {
     font.setBold(true);
     font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
     painter.setFont(font);
+    const auto posicoes = posicoesParadas();
     for (std::size_t i = 0; i < map_.stops.size(); ++i) {
         const auto& stop = map_.stops[i];
-        QPointF c = toQt(stop.pos);
+        const QPointF c = posicoes[i];
         QColor fill = i == 0 ? QColor(0x2e, 0x8b, 0x57) : QColor(0xc0, 0x39, 0x2b);
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(fill);

@@ -14,6 +14,14 @@ inline constexpr const char* kDesfazerConcluido = "Processo desfazer rota conclu
 inline constexpr const char* kArquivoNaoAberto = "Não foi possível abrir o arquivo de retorno ";
 
 inline constexpr const char* kCaptionDetalhes = "Pedidos Detalhes";
+// The three cross-docking buttons say what they do, and ask first: each
+// rewrites the loading order of every manifest listed.
+inline constexpr const char* kMarcarTodos = "Marcar todos como cross-docking";
+inline constexpr const char* kDesmarcarTodos = "Desmarcar todos (carga na ordem inversa)";
+inline constexpr const char* kInverterTodos = "Inverter cross-docking de todos";
+inline constexpr const char* kPerguntaCrossDocking =
+    "Esta ação reescreve a ordem de carregamento de todos os romaneios listados (exceto os de carregamento já "
+    "iniciado). Deseja continuar?";
 inline constexpr const char* kRetornoHeader = "Retorno: ";
 
 } // namespace routed::msg

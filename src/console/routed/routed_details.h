@@ -18,6 +18,7 @@ class RoutedLoads;
 class RoutedDetails {
 public:
     explicit RoutedDetails(RoutedLoads& lista);
+    RoutedLoads& lista() { return lista_; }
 
     db::DataSet qryRomaneios;
     db::DataSet qryPedidos;
