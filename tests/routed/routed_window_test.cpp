@@ -18,6 +18,7 @@
 #include "console/routed/messages.h"
 #include "console/routed/polyline.h"
 #include "routed_console_fixture.h"
+#include "support/elided_cells.h"
 
 namespace routed_test {
 namespace {
@@ -192,17 +193,24 @@ TEST_F(RoutedWindowTest, TheConsoleWindowCarriesThePageAndLocalizarRefreshesIt) 
     unsetenv("ERP_SERVER_CLOCK");
 }
 
+// The details window at 1600x1000: no number or date of either grid is cut.
+// With ROUTED_SCREENSHOT=<file.png> the picture is also saved (the docs').
 TEST_F(RoutedWindowTest, Screenshot) {
-    const QByteArray destino = qgetenv("ROUTED_SCREENSHOT");
-    if (destino.isEmpty()) GTEST_SKIP() << "set ROUTED_SCREENSHOT to save the picture";
     routed::qt::RoutedPage page(*console, nullptr, &opener);
     page.atualizar();
     auto& janela = page.detalhes();
     janela.prepararExibicao();
-    janela.resize(1280, 720);
+    janela.setWindowState(Qt::WindowNoState);
+    janela.resize(1600, 1000);
     janela.show();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    ASSERT_TRUE(janela.grab().save(QString::fromLocal8Bit(destino), "PNG"));
+    EXPECT_EQ(testsupport::elidedNumberCells(*janela.masterView()), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::elidedNumberCells(*janela.detailView()), std::vector<std::string>{});
+    const QByteArray destino = qgetenv("ROUTED_SCREENSHOT");
+    if (!destino.isEmpty()) {
+        EXPECT_TRUE(janela.grab().save(QString::fromLocal8Bit(destino), "PNG"));
+    }
+    janela.hide();
 }
 
 } // namespace

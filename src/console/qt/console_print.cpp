@@ -21,7 +21,7 @@ constexpr double kPaddingMm = 1.0;
 constexpr double kMinTextColumnMm = 14.0;
 constexpr double kLargestFont = 8.0;
 constexpr double kSmallestFont = 5.0;
-constexpr int kWrap = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+constexpr int kWrap = Qt::TextWordWrap;
 
 // A column whose every value is a number or a date: printed on one line.
 bool colunaSemQuebra(const OrderList& list, const GridColumn& col, const std::vector<std::size_t>& rows) {
@@ -59,10 +59,17 @@ Colunas distribuir(const OrderList& list, const std::vector<std::size_t>& rows,
         double palavra = 0;
         for (const auto& w : caption.split(' ', Qt::SkipEmptyParts)) palavra = std::max(palavra, fm.horizontalAdvance(w));
         double valores = 0;
-        for (const auto& t : textos[c]) valores = std::max(valores, fm.horizontalAdvance(t));
+        for (const auto& t : textos[c]) {
+            valores = std::max(valores, fm.horizontalAdvance(t));
+            // Texts wrap between words only: the longest word sets the floor.
+            for (const auto& w : t.split(' ', Qt::SkipEmptyParts)) palavra = std::max(palavra, fm.horizontalAdvance(w));
+        }
         natural[c] = std::max(valores, fm.horizontalAdvance(caption)) + 2 * pad;
         if (out.semQuebra[c]) {
-            natural[c] = std::max(valores, palavra) + 2 * pad;
+            double palavraTitulo = 0;
+            for (const auto& w : caption.split(' ', Qt::SkipEmptyParts))
+                palavraTitulo = std::max(palavraTitulo, fm.horizontalAdvance(w));
+            natural[c] = std::max(valores, palavraTitulo) + 2 * pad;
             minimo[c] = natural[c];
         } else {
             minimo[c] = std::min(natural[c], std::max(palavra + 2 * pad, kMinTextColumnMm * pad / kPaddingMm));
@@ -148,8 +155,8 @@ Impressao imprimirLista(const OrderList& list, QPrinter* printer, const QString&
                 cel.cortada = fm.horizontalAdvance(cel.texto) > cel.area.width() + 0.5;
             } else {
                 flags |= Qt::AlignLeft | kWrap;
-                cel.cortada = fm.boundingRect(QRectF(0, 0, cel.area.width(), 1e6), kWrap, cel.texto).height() >
-                              h + 0.5;
+                const QRectF usado = fm.boundingRect(QRectF(0, 0, cel.area.width(), 1e6), kWrap, cel.texto);
+                cel.cortada = usado.height() > h + 0.5 || usado.width() > cel.area.width() + 0.5;
             }
             painter.drawText(cel.area, flags, cel.texto);
             result.celulas.push_back(std::move(cel));
