@@ -104,7 +104,8 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
 TEST_F(RavexCli, PedidoSendsTheOrderAndPrintsTheLog) {
     auto r = run("monitoramento --empresa 3 --pedido 401 --acao envia-pedido");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[preto] Enviando Tipo de Cliente...\n"
+    EXPECT_EQ(r.out, "[preto] Enviando o pedido 401...\n"
+                     "[preto] Enviando Tipo de Cliente...\n"
                      "[verde] Tipo de Cliente enviado com sucesso...\n"
                      "[preto] Buscando Estado...\n"
                      "[verde] Estado encontrado com sucesso...\n"
