@@ -18,4 +18,10 @@ inline constexpr const char* kMainDatabaseFile = "MAIN.db";
 // cannot be switched (another program holds it in write-ahead-log mode).
 void restoreJournalMode(Session& session);
 
+// Removes the super-journals (MAIN.db-mj*) that a process killed inside a
+// commit left and no journal refers to any more. Runs while holding the
+// write lock of every file, so no commit is under way; when another session
+// holds it, nothing is removed now (the next opening tries again).
+void removeStaleSuperJournals(Session& session);
+
 } // namespace db

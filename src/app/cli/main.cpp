@@ -1,5 +1,8 @@
 // roteirizacao: the console's flows from the command line, for automation
 // and acceptance checks.
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -45,6 +48,11 @@ void usage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process holds service passwords and tokens in memory: no core
+    // dump of it may land on the disk.
+    const struct rlimit semCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &semCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (argc < 2) {
         usage(stderr);
         return 2;
