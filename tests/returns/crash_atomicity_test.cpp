@@ -173,6 +173,16 @@ std::string differences(const std::string& got, const std::string& want) {
     return out;
 }
 
+// Super-journals (MAIN.db-mj*) left in the folder after it was opened again.
+std::vector<std::string> superJournals(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".db-mj") != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
 void copyFolder(const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
@@ -242,6 +252,8 @@ protected:
         long firstAfter = 0, n = 1;
         for (; n < 5000 && killedAt(n, work_); ++n) {
             const std::string state = dump(work);
+            // The opening removed what the stopped commit left.
+            EXPECT_EQ(superJournals(work), std::vector<std::string>{}) << what << " killed at write " << n;
             if (state == after) {
                 if (firstAfter == 0) firstAfter = n;
                 continue;

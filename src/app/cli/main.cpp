@@ -10,6 +10,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "database/error.h"
 #include "errors/abort.h"
 
 namespace {
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
             return 2;
         } catch (const errors::SilentAbort&) {
             return 1; // the flow has shown its own message
+        } catch (const db::Error& e) {
+            // The engine's bare text comes after a Portuguese sentence.
+            const bool bare = e.engineMessage() == e.what();
+            std::fprintf(stderr, "Erro: %s%s\n", bare ? "falha no banco de dados: " : "", e.what());
+            return 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "Erro: %s\n", e.what());
             return 1;
