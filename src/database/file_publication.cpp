@@ -130,8 +130,16 @@ void finishPendingPublications(Session& session) {
         } catch (const std::exception&) {
             done = false;
         }
-        if (done) run(db, "DELETE FROM main.PUBLICACAO_PENDENTE WHERE TEMPORARIO = ?1", {r[0]});
-        else due.insert(r[0]);
+        if (!done) {
+            due.insert(r[0]);
+            continue;
+        }
+        try {
+            run(db, "DELETE FROM main.PUBLICACAO_PENDENTE WHERE TEMPORARIO = ?1", {r[0]});
+        } catch (const std::exception&) {
+            // A database that cannot be written now (read-only, busy): the
+            // row stays and the next opening finds the file published.
+        }
     }
     for (const auto& r : rows(db, "SELECT PASTA FROM main.PASTA_TEMPORARIOS")) {
         const fs::path folder(r[0]);

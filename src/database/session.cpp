@@ -71,13 +71,13 @@ void checkDataFolder(const SessionOptions& options) {
     std::error_code ec;
     if (!fs::is_directory(options.dataFolder, ec)) {
         if (!options.createMissing)
-            throw Error("ERP database folder not found: " + options.dataFolder.string(), ErrorCode::NotFound);
+            throw Error("pasta do banco de dados do ERP não encontrada: " + options.dataFolder.string(), ErrorCode::NotFound);
         // The files hold the services' passwords: the folder is its owner's
         // alone (its parents are ordinary folders).
         const fs::path parent = options.dataFolder.parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
         if (::mkdir(options.dataFolder.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Error("cannot create ERP database folder " + options.dataFolder.string() + ": " +
+            throw Error("não foi possível criar a pasta do banco de dados do ERP " + options.dataFolder.string() + ": " +
                         std::strerror(errno));
     }
     if (options.createMissing) {
@@ -94,7 +94,7 @@ void checkDataFolder(const SessionOptions& options) {
     }
     for (const auto& schema : erpSchemas()) {
         fs::path p = options.dataFolder / (schema + ".db");
-        if (!fs::exists(p, ec)) throw Error("ERP database schema file missing: " + p.string(), ErrorCode::NotFound);
+        if (!fs::exists(p, ec)) throw Error("arquivo do banco de dados do ERP não encontrado: " + p.string(), ErrorCode::NotFound);
     }
 }
 
@@ -138,6 +138,9 @@ void createBookkeeping(sqlite3* db) {
         db, "SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name IN "
             "('CONFIRMACAO_TRANSACAO', 'PUBLICACAO_PENDENTE', 'PASTA_TEMPORARIOS')");
     if (present == "3") return;
+    // A folder only read (a copy on a read-only disk) has nothing to commit
+    // and nothing to publish: it opens without them.
+    if (sqlite3_db_readonly(db, "main") == 1) return;
     exec(db,
          "CREATE TABLE IF NOT EXISTS main.CONFIRMACAO_TRANSACAO (SESSAO INTEGER PRIMARY KEY, NUMERO INTEGER NOT "
          "NULL, MOMENTO INTEGER NOT NULL);"
@@ -236,8 +239,8 @@ void restoreJournalMode(Session& session) {
         // on it would commit file by file, so the opening fails instead.
         const std::string got = upper(firstText(db, "PRAGMA " + schema + ".journal_mode=" + kJournalMode));
         if (got != kJournalMode)
-            throw Error("cannot put ERP schema file " + schema + " in " + kJournalMode + " journal mode (it is in " +
-                        got + " mode, probably held open by an older program)");
+            throw Error("o arquivo " + schema + ".db do banco de dados do ERP não pode voltar ao diário " + kJournalMode +
+                        " (está no modo " + got + ", provavelmente aberto por um programa de versão anterior)");
         exec(db, "PRAGMA " + schema + ".synchronous=FULL");
     }
 }

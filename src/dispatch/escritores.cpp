@@ -48,8 +48,14 @@ void iniciarProgresso(ContextoRemessa& ctx, int total, const std::string& caminh
 // complete; its folder is remembered so that the next opening of the
 // database removes the temporary a killed run left there. A dispatch
 // remembers its folder before its transaction (unidade_remessa.h).
+// Remembering is a help for later, not part of the file: a database that
+// cannot note it (read-only) does not stop the file.
 void lembrarPasta(ContextoRemessa& ctx, const std::string& folder) {
-    if (!ctx.lote) db::registerTemporaryFolder(ctx.session, folder);
+    if (ctx.lote) return;
+    try {
+        db::registerTemporaryFolder(ctx.session, folder);
+    } catch (const std::exception&) {
+    }
 }
 
 // One record per row of the statement: the common path of the customer,

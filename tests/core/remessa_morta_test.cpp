@@ -130,6 +130,7 @@ protected:
     // complete one from then on.
     void todasAsMortes(int empresa, const char* oQue, const std::function<void(FaultFiles&, long)>& armar) {
         copiar(antes, banco);
+        fs::remove_all(exportacao);
         const Estado inicial = depois();
         ASSERT_TRUE(inicial.arquivos.empty());
         long primeiraCompleta = 0, n = 1;

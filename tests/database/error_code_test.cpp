@@ -112,9 +112,9 @@ TEST(ErrorCode, BusyFullDiskAndLostTransactionSpeakPortugueseFirst) {
     }
     testsupport::FaultVfs vfs;
     auto cheio = db::Session::open(o);
-    testsupport::FaultVfs::arm(1, testsupport::FaultVfs::Fault::DiskFull);
     {
         db::Transaction t(*cheio);
+        testsupport::FaultVfs::arm(1, testsupport::FaultVfs::Fault::DiskFull);
         const db::Error e = caught([&] { db::executeSql(*cheio, "INSERT INTO NORVA_VEN.T VALUES (randomblob(100000))"); });
         EXPECT_EQ(std::string(e.what()).rfind("Disco cheio ao gravar no banco de dados; libere espaço em disco", 0), 0u)
             << e.what();
