@@ -1,9 +1,7 @@
 #include "database/journal.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,25 +14,6 @@ namespace db {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A journal names its super-journal in its last bytes (the name, its
-// length, a checksum and the journal's magic number), so the tail is read.
-constexpr off_t kJournalTail = 8192;
-
-std::string tailOf(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return {};
-    struct stat st {};
-    std::string out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t from = st.st_size > kJournalTail ? st.st_size - kJournalTail : 0;
-        out.resize(static_cast<std::size_t>(st.st_size - from));
-        const ssize_t n = ::pread(fd, out.data(), out.size(), from);
-        out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    }
-    ::close(fd);
-    return out;
-}
 
 bool endsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -65,19 +44,27 @@ void removeStaleSuperJournals(Session& session) {
     // those journals named.
     sqlite3* db = embedded::Engine::of(session).handle();
     sqlite3_busy_timeout(db, 0);
+    // Reading each file rolls back the journal a stopped commit left hot on
+    // it (SQLite needs the super-journal for that, and deletes it with the
+    // last such journal).
+    std::vector<std::string> files{"main"};
+    for (const auto& schema : erpSchemas()) files.push_back(schema);
+    for (const auto& f : files) {
+        const std::string sql = "SELECT COUNT(*) FROM " + f + ".sqlite_master";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    // Then the write lock of every file at once, without waiting: no commit
+    // is under way anywhere, and no journal SQLite would still roll back is
+    // left. What remains names a super-journal only in a journal SQLite no
+    // longer takes as hot (a commit stopped before that journal was complete),
+    // or in none: stale either way.
     const bool locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_busy_timeout(db, session.options().busyTimeoutMs);
     if (!locked) return;
     supers.clear();
     journals.clear();
     list(supers, journals);
-    std::vector<std::string> tails;
-    for (const auto& j : journals) tails.push_back(tailOf(folder / j));
-    for (const auto& name : supers) {
-        bool named = false;
-        for (const auto& t : tails) named = named || t.find(name) != std::string::npos;
-        if (!named) ::unlink((folder / name).c_str());
-    }
+    for (const auto& name : supers) ::unlink((folder / name).c_str());
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
