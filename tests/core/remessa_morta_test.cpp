@@ -44,11 +44,17 @@ void copiar(const fs::path& de, const fs::path& para) {
     fs::copy(de, para, fs::copy_options::recursive);
 }
 
-// Every name in the folder, hidden ones too, sorted.
+// Every name in the folder, hidden ones too, sorted; digits as '#' (the
+// generic planner's names carry the time of the run).
 std::vector<std::string> nomes(const fs::path& pasta) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(pasta, ec)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(pasta, ec)) {
+        std::string nome = e.path().filename().string();
+        for (char& c : nome)
+            if (c >= '0' && c <= '9') c = '#';
+        out.push_back(nome);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -70,7 +76,7 @@ protected:
     // database folder, so every copy of the database writes to it.
     void prepararBanco(int empresa) {
         auto s = abrir(antes, true);
-        db::demo::generate(*s, 60, 7);
+        db::demo::generate(*s, 100, 7); // pending orders for both companies
         db::executeSql(*s, "UPDATE NORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :P WHERE CODIGO_EMPRESA = :E",
                        {{"P", exportacao.string()}, {"E", empresa}});
     }
