@@ -30,7 +30,7 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     } catch (const Error& e) {
         // The statement fails with the sequence file's own kind of error, so
         // a locked or read-only file is never taken for a missing sequence.
-        sqlite3_result_error(ctx, e.what(), -1);
+        sqlite3_result_error(ctx, e.engineMessage().c_str(), -1);
         sqlite3_result_error_code(ctx, sqlite::nativeCodeOf(e));
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);

@@ -68,8 +68,17 @@ public:
         std::int64_t next = 1, last = 0, block = 0;
     };
 
+    // The row this session writes into the main database with every commit
+    // (commit_witness.h): its key and the number of its last commit.
+    struct Witness {
+        std::int64_t session = 0;
+        std::int64_t commits = 0;
+    };
+    Witness& witness() { return witness_; }
+
 private:
     friend class db::Session;
+    Witness witness_;
     sqlite3* db_ = nullptr;
     sqlite3* sequences_ = nullptr;
     std::shared_ptr<StatementPool> statements_;

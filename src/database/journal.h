@@ -18,4 +18,12 @@ inline constexpr const char* kMainDatabaseFile = "MAIN.db";
 // cannot be switched (another program holds it in write-ahead-log mode).
 void restoreJournalMode(Session& session);
 
+// Removes the super-journals (MAIN.db-mj*) that a process killed inside a
+// commit left. First every file is read, which makes SQLite roll back each
+// journal that still needs its super-journal; then, holding the write lock
+// of every file (so no commit is under way), what is left is stale. When
+// another session holds a lock, nothing is removed now (the next opening
+// tries again).
+void removeStaleSuperJournals(Session& session);
+
 } // namespace db

@@ -16,15 +16,28 @@ inline std::string mensagemBancoOcupado(std::string_view operacao) {
     return "Banco de dados ocupado por outro processo ao " + std::string(operacao) + "; tente novamente.";
 }
 
-// Runs `passo`; a busy database becomes errors::UserError with the message
-// naming `operacao` (an infinitive: "gravar os pedidos enviados"). Any
-// other error passes unchanged.
+// The same without the operation, for an error the engine raises wherever
+// it happens; the engine's own text follows in brackets.
+inline std::string mensagemBancoOcupadoTexto(const std::string& textoDoBanco) {
+    return "Banco de dados ocupado por outro processo; tente novamente. (" + textoDoBanco + ")";
+}
+
+// "Disco cheio ao <operação>; libere espaço em disco e tente novamente. (<texto do banco>)"
+inline std::string mensagemDiscoCheioAo(std::string_view operacao, const std::string& textoDoBanco) {
+    return "Disco cheio ao " + std::string(operacao) + "; libere espaço em disco e tente novamente. (" +
+           textoDoBanco + ")";
+}
+
+// Runs `passo`; a busy database or a full disk becomes errors::UserError
+// with the message naming `operacao` (an infinitive: "gravar os pedidos
+// enviados"). Any other error passes unchanged.
 template <class F>
 decltype(auto) naOperacao(std::string_view operacao, F&& passo) {
     try {
         return std::forward<F>(passo)();
     } catch (const Error& e) {
         if (e.code() == ErrorCode::Busy) throw errors::UserError(mensagemBancoOcupado(operacao));
+        if (e.code() == ErrorCode::DiskFull) throw errors::UserError(mensagemDiscoCheioAo(operacao, e.engineMessage()));
         throw;
     }
 }

@@ -1,17 +1,25 @@
 #include "database/session.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <random>
 
 #include "common/text.h"
 #include "database/embedded_engine.h"
 #include "database/embedded_routines.h"
 #include "database/error.h"
+#include "database/file_publication.h"
 #include "database/journal.h"
+#include "database/ocupado.h"
 #include "database/sqlite_util.h"
 #include "database/transaction_state.h"
 
@@ -63,14 +71,30 @@ void checkDataFolder(const SessionOptions& options) {
     std::error_code ec;
     if (!fs::is_directory(options.dataFolder, ec)) {
         if (!options.createMissing)
-            throw Error("ERP database folder not found: " + options.dataFolder.string(), ErrorCode::NotFound);
-        fs::create_directories(options.dataFolder, ec);
-        if (ec) throw Error("cannot create ERP database folder " + options.dataFolder.string() + ": " + ec.message());
+            throw Error("pasta do banco de dados do ERP não encontrada: " + options.dataFolder.string(), ErrorCode::NotFound);
+        // The files hold the services' passwords: the folder is its owner's
+        // alone (its parents are ordinary folders).
+        const fs::path parent = options.dataFolder.parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+        if (::mkdir(options.dataFolder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("não foi possível criar a pasta do banco de dados do ERP " + options.dataFolder.string() + ": " +
+                        std::strerror(errno));
     }
-    if (options.createMissing) return;
+    if (options.createMissing) {
+        // Files the session creates are its owner's alone, and so are their
+        // journals, which SQLite creates with the file's own mode.
+        std::vector<std::string> names{kMainDatabaseFile, "SEQUENCES.db"};
+        for (const auto& schema : erpSchemas()) names.push_back(schema + ".db");
+        for (const auto& name : names) {
+            const fs::path p = options.dataFolder / name;
+            const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+        return;
+    }
     for (const auto& schema : erpSchemas()) {
         fs::path p = options.dataFolder / (schema + ".db");
-        if (!fs::exists(p, ec)) throw Error("ERP database schema file missing: " + p.string(), ErrorCode::NotFound);
+        if (!fs::exists(p, ec)) throw Error("arquivo do banco de dados do ERP não encontrado: " + p.string(), ErrorCode::NotFound);
     }
 }
 
@@ -103,7 +127,61 @@ Session::~Session() {
 
 embedded::Engine& embedded::Engine::of(const Session& session) { return *session.engine_; }
 
+namespace {
+
+// The main database's own tables: the commit witness (transaction.cpp) and
+// the files due to go out with committed transactions (file_publication.h).
+// Created only when missing, so that opening a folder written before takes
+// no write lock.
+void createBookkeeping(sqlite3* db) {
+    const std::string present = firstText(
+        db, "SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name IN "
+            "('CONFIRMACAO_TRANSACAO', 'PUBLICACAO_PENDENTE', 'PASTA_TEMPORARIOS')");
+    if (present == "3") return;
+    // A folder only read (a copy on a read-only disk) has nothing to commit
+    // and nothing to publish: it opens without them.
+    if (sqlite3_db_readonly(db, "main") == 1) return;
+    exec(db,
+         "CREATE TABLE IF NOT EXISTS main.CONFIRMACAO_TRANSACAO (SESSAO INTEGER PRIMARY KEY, NUMERO INTEGER NOT "
+         "NULL, MOMENTO INTEGER NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS main.PUBLICACAO_PENDENTE (TEMPORARIO TEXT PRIMARY KEY, DEFINITIVO TEXT NOT NULL, "
+         "SUBSTITUIR INTEGER NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS main.PASTA_TEMPORARIOS (PASTA TEXT PRIMARY KEY);");
+}
+
+std::int64_t randomSessionKey() {
+    std::random_device rd;
+    const std::uint64_t v = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+    return static_cast<std::int64_t>(v >> 1) + 1;
+}
+
+// An opening that fails says so in Portuguese, with the engine's text after.
+Error openingError(const SessionOptions& options, const Error& e) {
+    const std::string folder = options.dataFolder.empty() ? std::string("(memória)") : options.dataFolder.string();
+    switch (e.code()) {
+    case ErrorCode::Busy:
+        return Error(mensagemBancoOcupado("abrir o banco de dados " + folder) + " (" + e.engineMessage() + ")",
+                     e.engineMessage(), e.code(), e.nativeCode());
+    case ErrorCode::DiskFull:
+        return Error(mensagemDiscoCheioAo("abrir o banco de dados " + folder, e.engineMessage()), e.engineMessage(),
+                     e.code(), e.nativeCode());
+    default:
+        return Error("Não foi possível abrir o banco de dados " + folder + ": " + e.what(), e.engineMessage(),
+                     e.code(), e.nativeCode());
+    }
+}
+
+} // namespace
+
 std::unique_ptr<Session> Session::open(const SessionOptions& options) {
+    try {
+        return openSession(options);
+    } catch (const Error& e) {
+        throw openingError(options, e);
+    }
+}
+
+std::unique_ptr<Session> Session::openSession(const SessionOptions& options) {
     std::unique_ptr<Session> s(new Session(options));
     checkDataFolder(options);
     // On files the main database is a file too (journal.h): an in-memory one
@@ -125,6 +203,12 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
          "CREATE INDEX temp.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);");
     registerCoreFunctions(*s);
     installEmbeddedRoutines(*s);
+    createBookkeeping(db);
+    s->engine_->witness().session = randomSessionKey();
+    if (!options.dataFolder.empty()) {
+        removeStaleSuperJournals(*s);
+        finishPendingPublications(*s);
+    }
     return s;
 }
 
@@ -155,8 +239,8 @@ void restoreJournalMode(Session& session) {
         // on it would commit file by file, so the opening fails instead.
         const std::string got = upper(firstText(db, "PRAGMA " + schema + ".journal_mode=" + kJournalMode));
         if (got != kJournalMode)
-            throw Error("cannot put ERP schema file " + schema + " in " + kJournalMode + " journal mode (it is in " +
-                        got + " mode, probably held open by an older program)");
+            throw Error("o arquivo " + schema + ".db do banco de dados do ERP não pode voltar ao diário " + kJournalMode +
+                        " (está no modo " + got + ", provavelmente aberto por um programa de versão anterior)");
         exec(db, "PRAGMA " + schema + ".synchronous=FULL");
     }
 }

@@ -45,6 +45,10 @@ using Procedure = std::function<void(Session&, const std::vector<Value>&)>;
 
 class Session {
 public:
+    // Opens the folder (or memory), rolls back what a stopped commit left,
+    // removes its stale super-journals and publishes the files committed
+    // transactions left due (file_publication.h). Errors say in Portuguese
+    // that the database could not be opened, with the engine's text after.
     static std::unique_ptr<Session> open(const SessionOptions& options);
     ~Session();
     Session(const Session&) = delete;
@@ -81,6 +85,7 @@ public:
 
 private:
     explicit Session(SessionOptions options);
+    static std::unique_ptr<Session> openSession(const SessionOptions& options);
     void attachSchemas();
     void openSequences();
 

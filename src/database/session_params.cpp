@@ -1,10 +1,11 @@
 #include "database/session_params.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 #include "common/text.h"
 #include "errors/abort.h"
@@ -45,15 +46,38 @@ std::int64_t numberParam(const std::vector<std::string>& lines, const std::strin
 }
 
 std::optional<std::string> RolePassword::fromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+    // Opened without waiting (a named pipe or a device would otherwise hold
+    // the opening forever) and checked on the open descriptor, so what is
+    // checked is what is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw errors::UserError(mensagemConfiguracaoInvalida(path));
     // The file holds a password: like ssh with a private key, refuse it
     // while anyone but its owner may open it.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw errors::UserError(mensagemConfiguracaoAberta(path));
-    std::string line;
-    while (std::getline(in, line)) {
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) throw errors::UserError(mensagemConfiguracaoAberta(path));
+    if (st.st_size > kMaxConfigBytes) throw errors::UserError(mensagemConfiguracaoInvalida(path));
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw errors::UserError(mensagemConfiguracaoInvalida(path));
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(kMaxConfigBytes))
+            throw errors::UserError(mensagemConfiguracaoInvalida(path));
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto t = common::trim(line);
         if (t.empty() || t[0] == '#') continue;

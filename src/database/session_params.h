@@ -27,9 +27,19 @@ public:
     static std::optional<std::string> fromInstallation();
     // Reads "ROLE_PASSWORD=..." from a settings file ('#' starts a comment).
     // A file its group or others may access is refused (errors::UserError,
-    // mensagemConfiguracaoAberta), whatever it holds.
+    // mensagemConfiguracaoAberta), whatever it holds; so is anything but a
+    // regular file of at most kMaxConfigBytes (mensagemConfiguracaoInvalida),
+    // and a named pipe never holds the opening.
     static std::optional<std::string> fromFile(const std::string& path);
 };
+
+inline constexpr long kMaxConfigBytes = 1024 * 1024;
+
+inline std::string mensagemConfiguracaoInvalida(const std::string& arquivo) {
+    return "O arquivo de configuração " + arquivo +
+           " não é um arquivo comum legível de até 1 MB (ROTEIRIZACAO_CONFIG); indique o arquivo de configuração "
+           "da instalação.";
+}
 
 inline std::string mensagemConfiguracaoAberta(const std::string& arquivo) {
     return "O arquivo de configuração " + arquivo +

@@ -1,6 +1,9 @@
 #include "database/sqlite_util.h"
 
+#include <cerrno>
+
 #include "database/error.h"
+#include "database/ocupado.h"
 
 namespace db::sqlite {
 
@@ -92,7 +95,20 @@ ErrorCode codeOf(int rc, const std::string& message) {
 
 } // namespace
 
-Error errorFromCode(int rc, const std::string& message) { return Error(message, codeOf(rc, message), rc); }
+Error errorFromCode(int rc, const std::string& message) {
+    const ErrorCode code = codeOf(rc, message);
+    // What a user must act on is said in Portuguese first; the engine's text
+    // follows for whoever looks into it (and for the error dialog's
+    // translation table, which matches the engine's words).
+    switch (code) {
+    case ErrorCode::Busy: return Error(mensagemBancoOcupadoTexto(message), message, code, rc);
+    case ErrorCode::DiskFull: return Error(mensagemDiscoCheioAo("gravar no banco de dados", message), message, code, rc);
+    default: break;
+    }
+    if ((rc & 0xff) == SQLITE_IOERR)
+        return Error("Erro de leitura ou gravação nos arquivos do banco de dados (" + message + ")", message, code, rc);
+    return Error(message, code, rc);
+}
 
 int nativeCodeOf(const Error& e) {
     if (e.nativeCode() != 0) return e.nativeCode();
@@ -108,9 +124,13 @@ int nativeCodeOf(const Error& e) {
 }
 
 Error lastError(sqlite3* db) {
-    const int rc = sqlite3_extended_errcode(db);
+    int rc = sqlite3_extended_errcode(db);
+    // A write refused for lack of space comes back as an I/O error; the
+    // system's own code tells a full disk apart.
+    if ((rc & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) rc = SQLITE_FULL;
     return errorFromCode(rc, sqlite3_errmsg(db));
 }
+
 
 void check(sqlite3* db, int rc) {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;

@@ -84,13 +84,20 @@ std::string ArquivoRemessa::concluir() {
     try {
         descarregar();
         arquivo_->sincronizar();
-        arquivo_->fechar();
-        arquivo_.reset();
         const std::filesystem::path final(path_);
+        if (lote_) {
+            // Held open under its temporary name until the dispatch has
+            // recorded the set; the batch publishes it after the commit.
+            lote_->preparado(temporario_, final, substituir_, std::move(arquivo_));
+            temporario_.clear();
+            return path_;
+        }
         if (!sistema_->renomear(temporario_, final, substituir_))
             throw std::runtime_error("O nome " + path_ + " foi tomado por outro processo durante a gravação");
         temporario_.clear();
-        if (lote_) lote_->publicado(final);
+        sistema_->sincronizarPasta(final.parent_path());
+        arquivo_->fechar();
+        arquivo_.reset();
     } catch (...) {
         abandonar();
         throw;

@@ -1,8 +1,10 @@
 #pragma once
 // One planner file being written: lines buffered and ended with CR LF,
 // written under a temporary name the planners ignore and given its planner
-// name only when complete (concluir: written out, synced, renamed). A file
-// that is not completed leaves nothing behind: its temporary is removed.
+// name only when complete (concluir: written out, synced, renamed; in a
+// dispatch's batch the rename waits for the dispatch's commit, arquivos.h).
+// A file that is not completed leaves nothing behind: its temporary is
+// removed.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -17,8 +19,9 @@ namespace dispatch {
 
 class ArquivoRemessa {
 public:
-    // `lote`: the dispatch's batch, told of the file once it is published
-    // (nothing: the file stands alone, as in the initial load).
+    // `lote`: the dispatch's batch, which takes the complete file and
+    // publishes it with the others after the commit (nothing: the file
+    // stands alone and is published at once, as in the initial load).
     explicit ArquivoRemessa(LoteArquivos* lote = nullptr)
         : sistema_(lote ? &lote->sistema() : &sistemaArquivosLocal()), lote_(lote) {}
     ArquivoRemessa(const ArquivoRemessa&) = delete;
@@ -40,8 +43,9 @@ public:
     void escrever(std::string_view bytes);
     // Writes out the buffer; throws on a write error.
     void descarregar();
-    // Writes out, syncs, closes and gives the file its planner name; throws
-    // on error (the temporary is then removed). Returns the final path.
+    // Writes out, syncs and gives the file its planner name (or hands it to
+    // the batch); throws on error (the temporary is then removed). Returns
+    // the final path.
     std::string concluir();
     // concluir() for callers that know the path already.
     void fechar() { concluir(); }

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -51,14 +52,6 @@ private:
     fs::path caminho_;
 };
 
-// The folder's entry of a renamed file reaches the disk with the folder.
-void sincronizarPasta(const fs::path& pasta) {
-    int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 class SistemaLocal : public SistemaArquivos {
 public:
     void criarPastas(const fs::path& pasta) override {
@@ -74,31 +67,24 @@ public:
         return fs::symlink_status(caminho, ec).type() != fs::file_type::not_found && !ec;
     }
     std::unique_ptr<ArquivoAberto> criarNovo(const fs::path& caminho) override {
-        int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) return nullptr;
-            throw std::runtime_error("Não foi possível criar o arquivo " + caminho.string() + ": " +
-                                     std::strerror(errno));
+        // A clean-up that removed the new name before it was held: again.
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) return nullptr;
+                throw std::runtime_error("Não foi possível criar o arquivo " + caminho.string() + ": " +
+                                         std::strerror(errno));
+            }
+            if (db::holdWhileWriting(fd, caminho)) return std::make_unique<ArquivoLocal>(fd, caminho);
+            ::close(fd);
         }
-        return std::make_unique<ArquivoLocal>(fd, caminho);
+        throw std::runtime_error("Não foi possível criar o arquivo " + caminho.string() +
+                                 ": removido por outro processo durante a criação");
     }
     bool renomear(const fs::path& de, const fs::path& para, bool substituir) override {
-        if (substituir) {
-            if (::rename(de.c_str(), para.c_str()) != 0) throw falha("renomear", de, errno);
-        } else if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) != 0) {
-            if (errno == EEXIST) return false;
-            // A file system without the no-replace rename: a hard link
-            // fails the same way when the name is taken.
-            if (errno != EINVAL && errno != ENOSYS) throw falha("renomear", de, errno);
-            if (::link(de.c_str(), para.c_str()) != 0) {
-                if (errno == EEXIST) return false;
-                throw falha("renomear", de, errno);
-            }
-            ::unlink(de.c_str());
-        }
-        sincronizarPasta(para.parent_path());
-        return true;
+        return db::publishFile(de, para, substituir);
     }
+    void sincronizarPasta(const fs::path& pasta) override { db::syncFolder(pasta); }
     void remover(const fs::path& caminho) noexcept override { ::unlink(caminho.c_str()); }
 };
 
@@ -119,9 +105,47 @@ fs::path nomeTemporario(const fs::path& definitivo, int tentativa) {
     return definitivo.parent_path() / nome;
 }
 
+void LoteArquivos::preparado(fs::path temporario, fs::path definitivo, bool substituir,
+                             std::unique_ptr<ArquivoAberto> arquivo) {
+    preparados_.push_back({{std::move(temporario), std::move(definitivo), substituir}, std::move(arquivo)});
+}
+
+std::vector<db::PendingFile> LoteArquivos::pendentes() const {
+    std::vector<db::PendingFile> out;
+    for (const auto& p : preparados_) out.push_back(p.arquivo);
+    return out;
+}
+
+void LoteArquivos::publicar() {
+    std::vector<fs::path> pastas;
+    for (const auto& p : preparados_) {
+        const auto& a = p.arquivo;
+        if (std::find(publicados_.begin(), publicados_.end(), a.final) != publicados_.end()) continue;
+        if (!sistema_.renomear(a.temporary, a.final, a.replace))
+            throw std::runtime_error("O nome " + a.final.string() + " foi tomado por outro processo");
+        publicados_.push_back(a.final);
+        if (std::find(pastas.begin(), pastas.end(), a.final.parent_path()) == pastas.end())
+            pastas.push_back(a.final.parent_path());
+    }
+    for (const auto& pasta : pastas) sistema_.sincronizarPasta(pasta);
+    for (auto& p : preparados_) {
+        if (p.aberto) p.aberto->fechar();
+        p.aberto.reset();
+    }
+}
+
 void LoteArquivos::descartar() noexcept {
-    for (const auto& p : publicados_) sistema_.remover(p);
-    publicados_.clear();
+    for (auto& p : preparados_) {
+        if (p.aberto) {
+            try {
+                p.aberto->fechar();
+            } catch (...) {
+            }
+            p.aberto.reset();
+        }
+        if (!confirmado_) sistema_.remover(p.arquivo.temporary);
+    }
+    preparados_.clear();
 }
 
 } // namespace dispatch

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "database/file_publication.h"
 #include "database/query.h"
 #include "dispatch/arquivo_remessa.h"
 #include "dispatch/leitura_registros.h"
@@ -43,10 +44,19 @@ void iniciarProgresso(ContextoRemessa& ctx, int total, const std::string& caminh
     ctx.progress.setText("Gerando arquivo " + caminho + "...");
 }
 
-struct Arquivo {
-    ArquivoRemessa arquivo;
-    std::string caminho;
-};
+// A file that stands alone (the initial load) is published as soon as it is
+// complete; its folder is remembered so that the next opening of the
+// database removes the temporary a killed run left there. A dispatch
+// remembers its folder before its transaction (unidade_remessa.h).
+// Remembering is a help for later, not part of the file: a database that
+// cannot note it (read-only) does not stop the file.
+void lembrarPasta(ContextoRemessa& ctx, const std::string& folder) {
+    if (ctx.lote) return;
+    try {
+        db::registerTemporaryFolder(ctx.session, folder);
+    } catch (const std::exception&) {
+    }
+}
 
 // One record per row of the statement: the common path of the customer,
 // product and vehicle files.
@@ -60,6 +70,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
         preparar(q, consulta, empresa);
         int total = contar(q);
         Leitor leitor(q);
+        lembrarPasta(ctx, folder);
         ArquivoRemessa arquivo(ctx.lote);
         r.caminho = criarArquivoRemessa(arquivo, folder, base, relogio(ctx));
         iniciarProgresso(ctx, total, r.caminho);

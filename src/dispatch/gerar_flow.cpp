@@ -73,7 +73,7 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
 
     // Claimed before any file is written; files, records and the writers'
     // success messages stand or fall together.
-    UnidadeRemessa unidade(c, deps, numerosMarcados(lista.data), !enviados);
+    UnidadeRemessa unidade(c, deps, numerosMarcados(lista.data), !enviados, pasta);
     ContextoRemessa ctx{c.session, unidade.dialogs(), c.progress, deps.dataServidor, &unidade.lote()};
     const db::Dialect& d = c.session.dialect();
     const std::int64_t empresa = c.parametros.codigoEmpresa;

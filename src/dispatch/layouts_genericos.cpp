@@ -37,7 +37,7 @@ ResultadoGerar gerarRemessaLayoutGenerico(const ContextoGerar& console, console:
 
     // Claimed before any file is written; files, records and the success
     // message stand or fall together.
-    UnidadeRemessa unidade(console, deps, numeros, !enviados);
+    UnidadeRemessa unidade(console, deps, numeros, !enviados, pasta);
     generic::ContextoArquivo arquivo{unidade.dialogs(), console.progress, pasta, agora, &unidade.lote()};
     std::function<void()> gravar;
     generic::RemessaGenerica remessa{

@@ -1,5 +1,7 @@
 #include "dispatch/unidade_remessa.h"
 
+#include "common/text.h"
+#include "database/file_publication.h"
 #include "database/ocupado.h"
 #include "dispatch/integracao.h"
 #include "errors/abort.h"
@@ -29,11 +31,14 @@ std::string mensagemPedidosJaEnviados(const std::vector<std::int64_t>& pedidos) 
 }
 
 UnidadeRemessa::UnidadeRemessa(const ContextoGerar& contexto, const DependenciasGerar& deps,
-                               const std::vector<std::int64_t>& numeros, bool pendentes)
+                               const std::vector<std::int64_t>& numeros, bool pendentes, const std::string& pasta)
     : session_(contexto.session),
       lote_(deps.arquivos ? *deps.arquivos : sistemaArquivosLocal()),
       dialogos_(contexto.dialogs) {
-    db::naOperacao(kOperacaoReservar, [&] { transacao_.emplace(session_); });
+    db::naOperacao(kOperacaoReservar, [&] {
+        db::registerTemporaryFolder(session_, common::trim(pasta));
+        transacao_.emplace(session_);
+    });
     if (!pendentes) return;
     const auto enviados = db::naOperacao(kOperacaoReservar, [&] { return pedidosJaRegistrados(session_, numeros); });
     if (enviados.empty()) return;
@@ -51,9 +56,16 @@ UnidadeRemessa::~UnidadeRemessa() {
 void UnidadeRemessa::concluir(const std::function<void()>& gravar) {
     db::naOperacao(kOperacaoGravar, [&] {
         gravar();
+        db::recordPublication(session_, lote_.pendentes());
         transacao_->commit();
     });
-    lote_.manter();
+    lote_.confirmado();
+    try {
+        lote_.publicar();
+    } catch (const std::exception& e) {
+        throw errors::UserError(kPublicacaoPendente + std::string(e.what()));
+    }
+    db::publicationDone(session_, lote_.pendentes());
     dialogos_.liberar();
 }
 

@@ -5,10 +5,14 @@
 //  - the orders are claimed before any file is written: the dispatch's
 //    transaction is an immediate one, so another dispatch waits at its own
 //    claim until this one ends, and then finds the orders recorded;
-//  - the files go into a batch (arquivos.h) that removes them again unless
-//    the dispatch completes;
-//  - the integration records are written in that transaction and committed
-//    with the files; the writers' success messages wait until then.
+//  - the files are written whole under temporary names and held in a batch
+//    (arquivos.h); the integration records and the set's file names are
+//    written in that transaction, and the files get their planner names
+//    only after it commits. A dispatch stopped anywhere (killed, a failed
+//    rename) is finished or cleared by the next opening of the database:
+//    either every file of the set is published and its orders recorded, or
+//    no file is published and the orders are pending;
+//  - the writers' success messages wait until the files are published.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -49,8 +53,10 @@ public:
     // list was read: the message names them, nothing is written, and the
     // dispatch ends with errors::SilentAbort. The repeated dispatch from
     // the sent list sends recorded orders again by design.
+    // `pasta`: the export folder, remembered so that the next opening of
+    // the database removes temporaries a killed dispatch left there.
     UnidadeRemessa(const ContextoGerar& contexto, const DependenciasGerar& deps,
-                   const std::vector<std::int64_t>& numeros, bool pendentes);
+                   const std::vector<std::int64_t>& numeros, bool pendentes, const std::string& pasta);
     UnidadeRemessa(const UnidadeRemessa&) = delete;
     UnidadeRemessa& operator=(const UnidadeRemessa&) = delete;
     // Without concluir(): the files of this dispatch are removed and its
@@ -61,9 +67,12 @@ public:
     // The console's dialogs with the success messages held back.
     ui::Dialogs& dialogs() { return dialogos_; }
 
-    // Writes the records (`gravar`) and commits; only then are the files
-    // kept and the held messages shown. Throws when either fails (a busy
-    // database as the busy message), leaving no file and no record.
+    // Writes the records (`gravar`) with the set's file names and commits;
+    // then publishes the files and shows the held messages. Throws when the
+    // records or the commit fail (a busy database or a full disk as their
+    // messages), leaving no file and no record; when the publication fails
+    // after the commit, throws saying the orders are recorded and the files
+    // will be published by the next opening of the database.
     void concluir(const std::function<void()>& gravar);
 
 private:
@@ -72,6 +81,12 @@ private:
     LoteArquivos lote_;
     DialogosAdiados dialogos_;
 };
+
+// Said when the files of a committed dispatch could not be given their
+// names; the error follows.
+inline constexpr const char* kPublicacaoPendente =
+    "Os pedidos foram registrados como enviados, mas os arquivos de remessa não puderam ser publicados na pasta de "
+    "exportação; a publicação será concluída na próxima abertura do banco de dados. Erro: ";
 
 // Message of a claim that found orders already recorded by another dispatch.
 std::string mensagemPedidosJaEnviados(const std::vector<std::int64_t>& pedidos);

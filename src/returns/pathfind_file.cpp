@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "common/windows1252.h"
 #include "returns/file_errors.h"
+#include "returns/return_numbers.h"
 #include "returns/text_codec.h"
 #include "returns/text_lines.h"
 
@@ -24,12 +25,16 @@ std::string text(std::string_view line, std::size_t position, std::size_t length
 
 double number(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
               std::size_t lineNumber) {
-    return toDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
+    const std::string_view field = common::trimView(slice(line, position, length));
+    return withinColumn(toDecimal(field, name, lineNumber), field, {}, name, lineNumber);
 }
 
+// A value that goes into a NUMBER column (without declared precision) and
+// cannot be negative: a route's distance and its toll.
 double nonNegative(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
-                std::size_t lineNumber) {
-    return toNonNegativeDecimal(common::trimView(slice(line, position, length)), name, lineNumber);
+                   std::size_t lineNumber) {
+    const std::string_view field = common::trimView(slice(line, position, length));
+    return withinColumn(toNonNegativeDecimal(field, name, lineNumber), field, {}, name, lineNumber);
 }
 
 double whole(std::string_view line, std::size_t position, std::size_t length, std::string_view name,
@@ -59,7 +64,8 @@ PathFindLine parsePathFindLine(std::string_view line, std::size_t n, PathFindVar
                                   ").");
         out.header.plate = text(line, 8, 8);
         out.header.distance = nonNegative(line, 76, 8, "distância da rota", n);
-        out.header.toll = number(line, 84, 7, "valor do pedágio", n);
+        // A negative toll would be posted as a negative fleet expense.
+        out.header.toll = nonNegative(line, 84, 7, "valor do pedágio", n);
         out.header.deliveries = whole(line, 25, 2, "quantidade de entregas", n);
     }
     if (out.isPolyline) out.polyline = common::windows1252ToUtf8(sliceToEnd(line, 17));

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "common/windows1252.h"
 #include "returns/file_errors.h"
+#include "returns/return_numbers.h"
 #include "returns/text_lines.h"
 
 namespace returns {
@@ -42,10 +43,10 @@ RoadnetStop parseRoadnetLine(std::string_view line, std::size_t n) {
     s.plate = common::windows1252ToUtf8(plate);
     std::string point(distance);
     std::replace(point.begin(), point.end(), ',', '.');
-    s.distance = toNonNegativeDecimal(point, "distância da rota", n);
+    s.distance = withinColumn(toNonNegativeDecimal(point, "distância da rota", n), point, {}, "distância da rota", n);
     s.sequence = toWholeNumber(sequence, "sequência da parada", n);
     s.order = toWholeNumber(order, "número do pedido", n);
-    s.routeId = toDecimal(route, "identificador da rota", n);
+    s.routeId = withinColumn(toDecimal(route, "identificador da rota", n), route, {}, "identificador da rota", n);
 
     std::size_t d1 = date.find('-');
     std::size_t d2 = d1 == std::string_view::npos ? d1 : date.find('-', d1 + 1);

@@ -34,14 +34,15 @@ protected:
     }
 
     // Every row of every table of every schema file, as text. The session's
-    // key lists (temp) are private scratch and the sequences live apart:
-    // a draw is never given back.
+    // key lists (temp) are private scratch, the main database holds only the
+    // layer's bookkeeping (each commit's witness) and the sequences live
+    // apart: a draw is never given back.
     std::string everyTable() {
         std::string out;
         auto schemas = rows("PRAGMA database_list");
         for (std::size_t d = 0; d < schemas.size(); ++d) {
             const std::string schema = schemas.at(d, "name").asString();
-            if (schema == "temp") continue;
+            if (schema == "temp" || schema == "main") continue;
             auto tables = rows("SELECT name FROM \"" + schema + "\".sqlite_master WHERE type = 'table' ORDER BY name");
             for (std::size_t t = 0; t < tables.size(); ++t) {
                 const std::string table = schema + "." + tables.at(t, 0).asString();

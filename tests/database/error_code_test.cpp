@@ -91,6 +91,54 @@ TEST(ErrorCode, AFullDiskIsToldApart) {
     EXPECT_EQ(e.nativeCode() & 0xff, SQLITE_FULL);
 }
 
+// What a user must act on reaches every flow in Portuguese first, with the
+// engine's own text after it; the other engine texts stay as the engine
+// wrote them (the error dialog translates them by their words).
+TEST(ErrorCode, BusyFullDiskAndLostTransactionSpeakPortugueseFirst) {
+    testsupport::ScratchDir dir;
+    db::SessionOptions o;
+    o.dataFolder = dir.path() / "banco";
+    o.createMissing = true;
+    o.busyTimeoutMs = 20;
+    auto s = db::Session::open(o);
+    s->executeScript("CREATE TABLE NORVA_VEN.T (X)");
+    auto outro = db::Session::open(o);
+    {
+        db::Transaction trava(*outro);
+        const db::Error e = caught([&] { db::executeSql(*s, "INSERT INTO NORVA_VEN.T VALUES (1)"); });
+        EXPECT_EQ(e.code(), db::ErrorCode::Busy);
+        EXPECT_EQ(std::string(e.what()), "Banco de dados ocupado por outro processo; tente novamente. (database is locked)");
+        EXPECT_EQ(e.engineMessage(), "database is locked");
+    }
+    testsupport::FaultVfs vfs;
+    auto cheio = db::Session::open(o);
+    {
+        db::Transaction t(*cheio);
+        testsupport::FaultVfs::arm(1, testsupport::FaultVfs::Fault::DiskFull);
+        const db::Error e = caught([&] { db::executeSql(*cheio, "INSERT INTO NORVA_VEN.T VALUES (randomblob(100000))"); });
+        EXPECT_EQ(std::string(e.what()).rfind("Disco cheio ao gravar no banco de dados; libere espaço em disco", 0), 0u)
+            << e.what();
+        // The engine rolled the transaction back by itself: said so.
+        const db::Error perdida = caught([&] { db::executeSql(*cheio, "INSERT INTO NORVA_VEN.T VALUES (2)"); });
+        EXPECT_EQ(std::string(perdida.what()).rfind("A transação foi desfeita pelo banco de dados", 0), 0u)
+            << perdida.what();
+    }
+    testsupport::FaultVfs::disarm();
+    // Opening on a full disk.
+    db::SessionOptions novo = o;
+    novo.dataFolder = dir.path() / "novo";
+    testsupport::FaultVfs::arm(1, testsupport::FaultVfs::Fault::DiskFull);
+    try {
+        db::Session::open(novo);
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Disco cheio ao abrir o banco de dados " + novo.dataFolder.string(), 0),
+                  0u)
+            << e.what();
+    }
+    testsupport::FaultVfs::disarm();
+}
+
 TEST(Savepoint, ReleasedWorkStaysAndUnreleasedWorkIsUndoneAlone) {
     auto s = withTable();
     db::Transaction t(*s);

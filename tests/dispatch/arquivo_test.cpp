@@ -42,21 +42,37 @@ TEST(ArquivoRemessa, FalhaNaoDeixaNadaNaPasta) {
     }
     EXPECT_TRUE(arquivos(pasta).empty());
 
-    // A full disk at the last write, a failed sync or a failed rename:
-    // concluir() throws and the temporary goes.
+    // A full disk at the last write or a failed sync: concluir() throws and
+    // the temporary goes. A failed rename or folder sync comes after the
+    // dispatch's commit: publicar() throws, no planner name is given, and
+    // the temporary stays for the next opening of the database to publish.
     using Passo = testsupport::FaultFiles::Passo;
-    for (Passo passo : {Passo::Escrita, Passo::Sincronizacao, Passo::Renomeacao}) {
+    for (Passo passo : {Passo::Escrita, Passo::Sincronizacao, Passo::Renomeacao, Passo::SincronizacaoPasta}) {
         SCOPED_TRACE(static_cast<int>(passo));
+        const bool depoisDoCommit = passo == Passo::Renomeacao || passo == Passo::SincronizacaoPasta;
         testsupport::FaultFiles falhas;
-        LoteArquivos lote(falhas);
-        falhas.falharNa(passo, 1);
-        ArquivoRemessa a(&lote);
-        criarArquivoRemessa(a, pasta.string(), "REMESSA_CLIENTE", dia);
-        a.escreverLinha("10CLIENTE");
-        EXPECT_THROW(a.concluir(), std::runtime_error);
-        EXPECT_TRUE(falhas.falhou());
-        EXPECT_TRUE(arquivos(pasta).empty());
-        EXPECT_TRUE(lote.publicados().empty());
+        {
+            LoteArquivos lote(falhas);
+            falhas.falharNa(passo, 1);
+            ArquivoRemessa a(&lote);
+            criarArquivoRemessa(a, pasta.string(), "REMESSA_CLIENTE", dia);
+            a.escreverLinha("10CLIENTE");
+            if (depoisDoCommit) {
+                a.concluir();
+                lote.confirmado();
+                EXPECT_THROW(lote.publicar(), std::runtime_error);
+            } else {
+                EXPECT_THROW(a.concluir(), std::runtime_error);
+            }
+            EXPECT_TRUE(falhas.falhou());
+        }
+        if (passo == Passo::Renomeacao)
+            EXPECT_EQ(arquivos(pasta), (std::vector<std::filesystem::path>{".REMESSA_CLIENTE-15-12-2026.txt.tmp"}));
+        else if (passo == Passo::SincronizacaoPasta)
+            EXPECT_EQ(arquivos(pasta), (std::vector<std::filesystem::path>{"REMESSA_CLIENTE-15-12-2026.txt"}));
+        else
+            EXPECT_TRUE(arquivos(pasta).empty());
+        std::filesystem::remove_all(pasta);
     }
 }
 
@@ -80,9 +96,10 @@ TEST(ArquivoRemessa, NuncaSubstituiUmArquivoExistente) {
     EXPECT_EQ(conteudo, "antigo");
 }
 
-// The dispatch's batch: files published by a dispatch that then fails are
-// removed again; kept once the dispatch completes.
-TEST(ArquivoRemessa, LoteRemoveOsArquivosDeUmaRemessaQueNaoSeCompletou) {
+// The dispatch's batch: its complete files wait under their temporary
+// names; a batch that ends unpublished removes them, a published one gives
+// them their planner names.
+TEST(ArquivoRemessa, LoteSoPublicaDepoisDoCommitERemoveOQueNaoSePublicou) {
     auto pasta = pastaTemporaria("arquivo_lote");
     for (bool completa : {false, true}) {
         SCOPED_TRACE(completa);
@@ -94,9 +111,15 @@ TEST(ArquivoRemessa, LoteRemoveOsArquivosDeUmaRemessaQueNaoSeCompletou) {
                 a.escreverLinha(base);
                 a.concluir();
             }
-            EXPECT_EQ(lote.publicados().size(), 2u);
-            if (completa) lote.manter();
+            EXPECT_EQ(lote.pendentes().size(), 2u);
+            for (const auto& nome : arquivos(pasta)) EXPECT_EQ(nome.string().front(), '.') << nome;
+            if (completa) {
+                lote.confirmado();
+                lote.publicar();
+                EXPECT_EQ(lote.publicados().size(), 2u);
+            }
         }
         EXPECT_EQ(arquivos(pasta).size(), completa ? 2u : 0u);
+        for (const auto& nome : arquivos(pasta)) EXPECT_NE(nome.string().front(), '.') << nome;
     }
 }

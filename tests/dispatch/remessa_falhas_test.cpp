@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "database/connection.h"
+#include "database/file_publication.h"
 #include "database/query.h"
 #include "dispatch/gerar_flow.h"
 #include "dispatch/unidade_remessa.h"
@@ -95,7 +96,6 @@ TEST_F(RemessaComFalhas, ArquivoQueFalhaNaoDeixaNadaNaPastaNemRegistro) {
             {"disco cheio no primeiro arquivo", Passo::Escrita, 1},
             {"disco cheio no último arquivo", Passo::Escrita, layout.arquivos},
             {"sync do último arquivo", Passo::Sincronizacao, layout.arquivos},
-            {"renomear o último arquivo", Passo::Renomeacao, layout.arquivos},
         };
         for (const Falha& f : casos) {
             SCOPED_TRACE(std::string(layout.nome) + ": " + f.nome);
@@ -120,6 +120,33 @@ TEST_F(RemessaComFalhas, ArquivoQueFalhaNaoDeixaNadaNaPastaNemRegistro) {
         EXPECT_TRUE(disseSucesso());
         db::executeSql(banco.session(), "DELETE FROM NORVA_VEN.PEDIDO_INTEGRACAO");
         db::executeSql(banco.session(), "DELETE FROM NORVA_VEN.CLIENTE_INTEGRACAO");
+    }
+}
+
+// A rename or the folder's sync fails after the records committed: the
+// dispatch is not reported as done (no success message, the failure named),
+// the orders stay recorded, and the next opening of the database publishes
+// the rest of the set, so files and records end as one outcome.
+TEST_F(RemessaComFalhas, PublicacaoQueFalhaDepoisDoCommitEConcluidaNaProximaAbertura) {
+    for (const Layout& layout : kLayouts) {
+        for (Passo passo : {Passo::Renomeacao, Passo::SincronizacaoPasta}) {
+            SCOPED_TRACE(std::string(layout.nome) + (passo == Passo::Renomeacao ? ": renomear" : ": sync da pasta"));
+            prepararLayout(layout.codigo);
+            falhas.falharNa(passo, 1);
+            EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
+            EXPECT_TRUE(falhas.falhou());
+            EXPECT_FALSE(disseSucesso());
+            const auto erros = dialogs.texts(Kind::Error);
+            ASSERT_EQ(erros.size(), 1u);
+            EXPECT_EQ(erros[0].rfind(kPublicacaoPendente, 0), 0u) << erros[0];
+            EXPECT_EQ(registros("PEDIDO_INTEGRACAO"), 3);
+            db::finishPendingPublications(banco.session()); // what the next opening runs
+            const auto nomes = arquivos(pasta);
+            EXPECT_EQ(nomes.size(), static_cast<std::size_t>(layout.arquivos));
+            for (const auto& n : nomes) EXPECT_NE(n.string().front(), '.') << n;
+            db::executeSql(banco.session(), "DELETE FROM NORVA_VEN.PEDIDO_INTEGRACAO");
+            db::executeSql(banco.session(), "DELETE FROM NORVA_VEN.CLIENTE_INTEGRACAO");
+        }
     }
 }
 

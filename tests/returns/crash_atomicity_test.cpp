@@ -173,6 +173,16 @@ std::string differences(const std::string& got, const std::string& want) {
     return out;
 }
 
+// Super-journals (MAIN.db-mj*) left in the folder after it was opened again.
+std::vector<std::string> superJournals(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".db-mj") != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
 void copyFolder(const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
@@ -242,6 +252,8 @@ protected:
         long firstAfter = 0, n = 1;
         for (; n < 5000 && killedAt(n, work_); ++n) {
             const std::string state = dump(work);
+            // The opening removed what the stopped commit left.
+            EXPECT_EQ(superJournals(work), std::vector<std::string>{}) << what << " killed at write " << n;
             if (state == after) {
                 if (firstAfter == 0) firstAfter = n;
                 continue;
@@ -287,11 +299,56 @@ protected:
         EXPECT_GT(n, 1);
         std::printf("%s: disk full at writes 1..%ld\n", what, n - 1);
     }
+
+    // An I/O error at any one write, sync or deletion, the commit's own
+    // included: what the work reports is what the database holds. A
+    // failure leaves the state before; a success the finished state, also
+    // when the error came after the commit point (the folder sync of the
+    // super-journal's deletion), which SQLite reports as a failed commit.
+    void everyIoError(const Work& work_, const char* what) {
+        const std::string before = dump(pristine);
+        const std::string after = finishedState(work_);
+        long n = 1, reportedDespiteError = 0;
+        for (; n < 5000; ++n) {
+            copyFolder(pristine, work);
+            bool ok = false;
+            {
+                auto s = openFolder(work);
+                FaultVfs::arm(n, FaultVfs::Fault::IoError);
+                ok = work_(*s);
+                FaultVfs::disarm();
+            }
+            const std::string state = dump(work);
+            if (!FaultVfs::fired()) {
+                EXPECT_TRUE(ok && state == after) << what << " finished:" << differences(state, after);
+                break;
+            }
+            if (ok) {
+                ++reportedDespiteError;
+                ASSERT_TRUE(state == after) << what << " reported success with an I/O error at " << n
+                                            << "; against the finished state:" << differences(state, after);
+            } else {
+                ASSERT_TRUE(state == before) << what << " reported failure with an I/O error at " << n
+                                             << " but wrote; against the state before:" << differences(state, before);
+            }
+        }
+        ASSERT_LT(n, 5000);
+        EXPECT_GT(reportedDespiteError, 0) << what << ": no error after the commit point";
+        std::printf("%s: I/O error at operations 1..%ld, %ld of them after the commit point\n", what, n - 1,
+                    reportedDespiteError);
+    }
 };
 
 TEST_F(CrashAtomicity, AnImportKilledAtAnyWriteIsWhollyThereOrNotAtAll) { everyKill(importFile, "import"); }
 
 TEST_F(CrashAtomicity, AnImportOnAFullDiskFailsAndWritesNothing) { everyDiskFull(importFile, "import"); }
+
+TEST_F(CrashAtomicity, AnImportWithAnIoErrorReportsWhatTheDatabaseHolds) { everyIoError(importFile, "import"); }
+
+TEST_F(CrashAtomicity, AnUndoWithAnIoErrorReportsWhatTheDatabaseHolds) {
+    prepare(importFile);
+    everyIoError(undoImport, "undo");
+}
 
 TEST_F(CrashAtomicity, AnUndoKilledAtAnyWriteIsWhollyDoneOrNotAtAll) {
     prepare(importFile);

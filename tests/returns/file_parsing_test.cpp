@@ -203,6 +203,20 @@ TEST(ReturnFileNumbers, CountsOrdersAndDistancesRefuseWhatTheyCannotHold) {
         // Beyond what the readers carry exactly it would become another order.
         {roadnet, roadnetLine("ABC1234", "12,5", "3", "2024-05-10", "9007199254740993", "7"),
          "\"9007199254740993\" não é um número inteiro válido (número do pedido, linha 1)."},
+        // A toll is a fleet expense: never negative.
+        {pathfind, pathfindHeader("XYZ9876", "1", "10", "-3.75"),
+         "\"-3.75\" não é um número válido: valor negativo (valor do pedágio, linha 2)."},
+        // Beyond what a NUMBER column holds (1E126 without declared precision).
+        {pathfind, pathfindHeader("XYZ9876", "1", "1e307", "0"),
+         "\"1e307\" não cabe no banco de dados (valor absoluto a partir de 1E126) (distância da rota, linha 2)."},
+        {pathfind, pathfindHeader("XYZ9876", "1", "10", "1e300"),
+         "\"1e300\" não cabe no banco de dados (valor absoluto a partir de 1E126) (valor do pedágio, linha 2)."},
+        {pathfind, pathfindStop("ABC1234", "1", "1e200", "12"),
+         "\"1e200\" não cabe no banco de dados (valor absoluto a partir de 1E126) (código do cliente, linha 2)."},
+        {roadnet, roadnetLine("ABC1234", "1e308", "3", "2024-05-10", "101", "7"),
+         "\"1e308\" não cabe no banco de dados (valor absoluto a partir de 1E126) (distância da rota, linha 1)."},
+        {roadnet, roadnetLine("ABC1234", "12,5", "3", "2024-05-10", "101", "-1e126"),
+         "\"-1e126\" não cabe no banco de dados (valor absoluto a partir de 1E126) (identificador da rota, linha 1)."},
     };
     for (const auto& c : cases) {
         try {
@@ -221,6 +235,9 @@ TEST(ReturnFileNumbers, CountsOrdersAndDistancesRefuseWhatTheyCannotHold) {
     auto lines = parsePathFindFile(crlf(pathfindHeader("ABC1234", "0", "0", "0"), pathfindStop("ABC1234", "0", "55", "0101")),
                                    PathFindVariant::Standard);
     EXPECT_DOUBLE_EQ(lines[1].stop.order, 101);
+    // Just below the limit still reads.
+    EXPECT_DOUBLE_EQ(parseRoadnetFile(roadnetLine("ABC1234", "9.99e125", "1", "2024-05-10", "101", "7"))[0].distance,
+                     9.99e125);
 }
 
 // A control byte inside a field (a NUL most of all) is shown escaped: the

@@ -1,9 +1,11 @@
 #pragma once
 // The dispatch's file seam over the machine's files, with one step made to
 // fail the way a full disk or a broken folder does: the n-th write (after
-// putting half its bytes on the disk, as a filling disk does), the n-th sync
-// or the n-th rename. `antesDeEscrever` runs before every write (tests that
-// hold a dispatch in the middle of its files).
+// putting half its bytes on the disk, as a filling disk does), the n-th sync,
+// the n-th rename or the n-th folder sync. Or the process ends on the spot at
+// the n-th of all those steps taken together (matarNa), as kill -9 would.
+// `antesDeEscrever` runs before every write (tests that hold a dispatch in
+// the middle of its files).
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,19 +14,29 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "dispatch/arquivos.h"
 
 namespace testsupport {
 
 class FaultFiles : public dispatch::SistemaArquivos {
 public:
-    enum class Passo { Nenhum, Escrita, Sincronizacao, Renomeacao };
+    enum class Passo { Nenhum, Escrita, Sincronizacao, Renomeacao, SincronizacaoPasta };
+    // Exit status of a process ended by matarNa.
+    static constexpr int kMorto = 87;
 
     // From now on the n-th (1-based) step of that kind fails.
     void falharNa(Passo passo, int n) {
         passo_ = passo;
         alvo_ = n;
-        escritas_ = sincronizacoes_ = renomeacoes_ = 0;
+        escritas_ = sincronizacoes_ = renomeacoes_ = pastas_ = 0;
+    }
+    // From now on the process ends at the n-th (1-based) step of any kind,
+    // before the step reaches the files.
+    void matarNa(int n) {
+        matarNa_ = n;
+        passos_ = 0;
     }
     bool falhou() const { return falhou_; }
     std::function<void()> antesDeEscrever;
@@ -39,6 +51,10 @@ public:
     bool renomear(const std::filesystem::path& de, const std::filesystem::path& para, bool substituir) override {
         if (chegou(Passo::Renomeacao, renomeacoes_)) throw erro("renomear", de, EIO);
         return local().renomear(de, para, substituir);
+    }
+    void sincronizarPasta(const std::filesystem::path& pasta) override {
+        if (chegou(Passo::SincronizacaoPasta, pastas_)) throw erro("gravar", pasta, EIO);
+        local().sincronizarPasta(pasta);
     }
     void remover(const std::filesystem::path& caminho) noexcept override { local().remover(caminho); }
 
@@ -72,6 +88,7 @@ private:
         return std::runtime_error(std::string("Erro ao ") + acao + " o arquivo " + p.string() + ": " + std::strerror(e));
     }
     bool chegou(Passo passo, int& contador) {
+        if (matarNa_ > 0 && ++passos_ == matarNa_) ::_exit(kMorto);
         if (passo != passo_) return false;
         if (++contador != alvo_) return false;
         falhou_ = true;
@@ -80,7 +97,8 @@ private:
 
     Passo passo_ = Passo::Nenhum;
     int alvo_ = 0;
-    int escritas_ = 0, sincronizacoes_ = 0, renomeacoes_ = 0;
+    int escritas_ = 0, sincronizacoes_ = 0, renomeacoes_ = 0, pastas_ = 0;
+    int matarNa_ = 0, passos_ = 0;
     bool falhou_ = false;
 };
 

@@ -27,16 +27,19 @@ struct File {
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
-// Counts one operation; true when it is to fail with a full disk. A kill
-// never returns.
+// Counts one operation; true when it is to fail (a full disk from the nth
+// write on; an I/O error at the nth operation only). A kill never returns.
 bool reached(bool isWrite) {
     if (!g.armed) return false;
     if (g.fault == FaultVfs::Fault::DiskFull && !isWrite) return false;
     if (++g.count < g.target) return false;
     if (g.fault == FaultVfs::Fault::Kill) _exit(FaultVfs::kKilledStatus);
+    if (g.fault == FaultVfs::Fault::IoError && g.count != g.target) return false;
     g.fired = true;
     return true;
 }
+
+bool ioError() { return g.fault == FaultVfs::Fault::IoError; }
 
 int xClose(sqlite3_file* f) {
     sqlite3_file* r = realOf(f);
@@ -48,6 +51,7 @@ int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return realOf(f)->
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     sqlite3_file* r = realOf(f);
     if (reached(true)) {
+        if (ioError()) return SQLITE_IOERR_WRITE;
         sqlite3_int64 size = 0;
         r->pMethods->xFileSize(r, &size);
         // The write at N always fails; later ones only when they grow a file.
@@ -56,15 +60,14 @@ int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     return r->pMethods->xWrite(r, p, n, o);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    reached(false);
+    if (reached(false)) return SQLITE_IOERR_TRUNCATE;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 // A killed process loses nothing the machine already has, so a sync only
 // matters on power loss, which this layer does not play: syncs are counted
 // (a kill may fall on one) but not made, which keeps the tests quick.
 int xSync(sqlite3_file*, int) {
-    reached(false);
-    return SQLITE_OK;
+    return reached(false) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
 int xLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
@@ -85,9 +88,13 @@ int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return realOf(f)
 int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); }
 
 int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    reached(false);
-    (void)syncDir; // see xSync
-    return g.real->xDelete(g.real, name, 0);
+    if (reached(false)) {
+        // The folder sync after the deletion fails; the file is gone.
+        if (!syncDir) return SQLITE_IOERR_DELETE;
+        g.real->xDelete(g.real, name, 0);
+        return SQLITE_IOERR_DIR_FSYNC;
+    }
+    return g.real->xDelete(g.real, name, 0); // no folder sync: see xSync
 }
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

@@ -1,5 +1,8 @@
 // roteirizacao: the console's flows from the command line, for automation
 // and acceptance checks.
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -8,6 +11,7 @@
 #include "ajuda.h"
 #include "args.h"
 #include "commands.h"
+#include "database/error.h"
 #include "errors/abort.h"
 
 namespace {
@@ -24,6 +28,11 @@ void usage(std::FILE* out) { std::fputs(cli::textoAjudaGeral().c_str(), out); }
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process holds service passwords and tokens in memory: no core
+    // dump of it may land on the disk.
+    const struct rlimit semCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &semCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (argc < 2) {
         usage(stderr);
         return 2;
@@ -55,6 +64,11 @@ int main(int argc, char** argv) {
             return 2;
         } catch (const errors::SilentAbort&) {
             return 1; // the flow has shown its own message
+        } catch (const db::Error& e) {
+            // The engine's bare text comes after a Portuguese sentence.
+            const bool bare = e.engineMessage() == e.what();
+            std::fprintf(stderr, "Erro: %s%s\n", bare ? "falha no banco de dados: " : "", e.what());
+            return 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "Erro: %s\n", e.what());
             return 1;

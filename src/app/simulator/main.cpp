@@ -1,6 +1,9 @@
 // roteirizacao-simulador: the trip-monitoring providers' stand-in for the
 // demo database, on 127.0.0.1 only.
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -46,6 +49,11 @@ int lerPorta(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process holds service passwords and tokens in memory: no core
+    // dump of it may land on the disk.
+    const struct rlimit semCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &semCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     int porta = simulador::kPortaPadrao;
     std::string banco;
     int portaCadastro = simulador::kPortaCadastro;
