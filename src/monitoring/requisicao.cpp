@@ -11,8 +11,6 @@
 namespace monitoring {
 namespace {
 
-constexpr long kTempoLimiteMs = 30000;
-
 const char* nomeMetodo(Metodo m) {
     switch (m) {
     case Metodo::Post: return "POST";
@@ -46,10 +44,11 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     net::HttpRequest req;
     req.url = endereco;
     req.method = nomeMetodo(op.metodo);
-    req.connectTimeoutMs = kTempoLimiteMs;
-    req.readTimeoutMs = kTempoLimiteMs;
-    // The providers' REST components follow redirects; credentials never
-    // go on to another host.
+    req.connectTimeoutMs = net::kDefaultTimeoutMs;
+    req.readTimeoutMs = net::kDefaultTimeoutMs;
+    req.deadlineMs = net::kDefaultTimeoutMs;
+    // The providers' REST components follow redirects; the client follows
+    // them only on the same server.
     req.followRedirects = true;
     if (parametros_.provider == settings::MonitoringProvider::Trafegus)
         req.headers.push_back({"X-App-Trafegus", s_.appTrafegus});
@@ -67,16 +66,26 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     Resposta resposta;
     resposta.endereco = endereco;
     resposta.corpo = req.body;
+    registroDaFalhaFeito_ = false;
     try {
         const net::HttpResponse http = s_.http.send(req);
         resposta.status = http.status;
         resposta.texto = http.body;
         estado.vStatusCode = http.status;
-        if (!http.error.empty()) return falhar(op, resposta, http.error);
-        if (!ehObjetoJson(resposta.texto)) return falhar(op, resposta, http.failureText());
+        const bool legivel = http.error.empty() && ehObjetoJson(resposta.texto);
+        const bool statusAceito = !op.exige2xx || http.success() || (op.aceita404 && http.status == 404);
+        if (op.logAntes) {
+            RegistroLog antes = *op.logAntes;
+            if (!legivel || !statusAceito) antes.status = statusDeFalha(http.status);
+            registrar(antes, op, resposta, AIdAPI);
+            registroDaFalhaFeito_ = true;
+        }
+        if (!http.error.empty()) return falhar(op, resposta, http.error, AIdAPI);
+        if (!legivel) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
+        if (!statusAceito) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
 
         const bool sucesso = op.sucesso ? op.sucesso(resposta) : http.success();
-        if (!sucesso && op.recusaEhErro) return falhar(op, resposta, http.failureText());
+        if (!sucesso && op.recusaEhErro) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
         resultado.resposta = resposta;
         if (sucesso) {
             if (op.gravarRetorno) op.gravarRetorno(resposta);
@@ -88,28 +97,62 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
             if (op.aoRecusar)
                 op.aoRecusar(resposta);
             else
-                exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
+                exibirLog(resposta.texto, Cor::Vermelho);
             if (op.recusaMarcaErro) estado.vErro = true;
-            if (op.logRecusa) registrar(*op.logRecusa, op, resposta, AIdAPI);
+            // The refusal's row; a lookup's "not found" is an exchange
+            // that went well, and its row (written before) says so.
+            if (!op.logAntes) {
+                if (op.logRecusa) {
+                    RegistroLog recusa = *op.logRecusa;
+                    if (!recusa.status) recusa.status = statusDeFalha(resposta.status);
+                    registrar(recusa, op, resposta, AIdAPI);
+                } else if (op.aceita404 && op.logSucesso) {
+                    registrar(*op.logSucesso, op, resposta, AIdAPI);
+                } else {
+                    registrar(RegistroLog{op.identificadorPendente, op.tipoFalha,
+                                          op.chaveFalha.value_or(chaveRomaneio()), {}, false,
+                                          statusDeFalha(resposta.status)},
+                              op, resposta, AIdAPI);
+                }
+            }
             resultado.ok = op.resultadoNaRecusa;
             resultado.desfecho = Desfecho::Recusado;
         }
+        registroDaFalhaFeito_ = false;
         return resultado;
     } catch (const errors::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        return falhar(op, resposta, e.what());
+        return falhar(op, resposta, e.what(), AIdAPI);
     }
 }
 
-Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std::string& erro) {
-    estado.vStatusCode = resposta.status;
+int statusDeFalha(int status) { return status >= 200 && status <= 299 ? 999 : status; }
+
+std::string textoDaResposta(const net::HttpResponse& http) {
+    if (!http.body.empty()) return http.body;
+    if (!http.error.empty()) return http.error;
+    return "resposta vazia (HTTP " + std::to_string(http.status) + ")";
+}
+
+Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std::string& erro, std::int64_t api) {
+    // A failed exchange that came back 2xx is no concluded integration.
+    estado.vStatusCode = statusDeFalha(resposta.status);
     estado.vRecurso = op.rotulo;
     estado.vJsonEnvio = op.envioNaFalha ? op.envioNaFalha(resposta) : resposta.corpo;
     estado.vIdentificador = op.identificadorPendente;
-    const std::string texto = resposta.texto.empty() ? erro : resposta.texto;
+    std::string texto = resposta.texto.empty() ? erro : resposta.texto;
+    if (texto.empty()) texto = "resposta vazia (HTTP " + std::to_string(resposta.status) + ")";
     estado.vJsonRetorno = texto;
-    exibirLog(op.textoFalha + mascararSegredos(texto) + op.complementoFalha, Cor::Vermelho);
+    exibirLog(op.textoFalha + texto + op.complementoFalha, Cor::Vermelho);
+    // Every failed exchange leaves its own row under the resource it
+    // called, so the pending list shows it whatever the label.
+    if (!registroDaFalhaFeito_) {
+        GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
+                            op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
+        registroDaFalhaFeito_ = true;
+    }
+    falhaRegistrada_ = true;
     if (op.abortaErro) throw errors::SilentAbort();
     estado.vErro = true;
     Resultado r;
