@@ -108,7 +108,7 @@ bool Monitoramento::solicitarToken(std::int64_t api, const std::string& recurso,
         estado.vJsonEnvio = envioRegistrado;
         estado.vIdentificador = textos::kValidacaoTokenPendente;
         const std::string texto = textoDaResposta(resposta);
-        exibirLog(textos::kErroAoExecutar + texto, Cor::Vermelho);
+        exibirLog(textos::kErroAoExecutar + mascararSegredos(texto), Cor::Vermelho);
         estado.vErro = true;
         GravarLogIntegracao(recurso, 0, textos::kAtualizacaoTokenFalha, texto, envioRegistrado, chaveRomaneio(), 999,
                             api);

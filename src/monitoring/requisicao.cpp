@@ -6,6 +6,7 @@
 #include "errors/abort.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/texts.h"
 #include "net/http_client.h"
 
 namespace monitoring {
@@ -97,18 +98,19 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
             if (op.aoRecusar)
                 op.aoRecusar(resposta);
             else
-                exibirLog(resposta.texto, Cor::Vermelho);
+                exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
             if (op.recusaMarcaErro) estado.vErro = true;
             // The refusal's row; a lookup's "not found" is an exchange
             // that went well, and its row (written before) says so.
+            // A refusal the operation goes on from ("not found", "still
+            // pending") is an answer like any other; one that fails it
+            // leaves its row in the pending list.
             if (!op.logAntes) {
                 if (op.logRecusa) {
                     RegistroLog recusa = *op.logRecusa;
                     if (!recusa.status) recusa.status = statusDeFalha(resposta.status);
                     registrar(recusa, op, resposta, AIdAPI);
-                } else if (op.aceita404 && op.logSucesso) {
-                    registrar(*op.logSucesso, op, resposta, AIdAPI);
-                } else {
+                } else if (!op.resultadoNaRecusa) {
                     registrar(RegistroLog{op.identificadorPendente, op.tipoFalha,
                                           op.chaveFalha.value_or(chaveRomaneio()), {}, false,
                                           statusDeFalha(resposta.status)},
@@ -144,21 +146,28 @@ Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std
     std::string texto = resposta.texto.empty() ? erro : resposta.texto;
     if (texto.empty()) texto = "resposta vazia (HTTP " + std::to_string(resposta.status) + ")";
     estado.vJsonRetorno = texto;
-    exibirLog(op.textoFalha + texto + op.complementoFalha, Cor::Vermelho);
-    // Every failed exchange leaves its own row under the resource it
-    // called, so the pending list shows it whatever the label.
-    if (!registroDaFalhaFeito_) {
+    exibirLog(op.textoFalha + mascararSegredos(texto) + op.complementoFalha, Cor::Vermelho);
+    // Every failed exchange leaves a row. An abort reaches the action,
+    // which writes it under its label; where that label names no resource
+    // (or nothing aborts), the exchange writes its own under the resource
+    // it called, so the pending list shows every failure.
+    if (!registroDaFalhaFeito_ && !(op.abortaErro && acaoRegistraFalha(op))) {
         GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
                             op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
         registroDaFalhaFeito_ = true;
+        falhaRegistrada_ = true;
     }
-    falhaRegistrada_ = true;
     if (op.abortaErro) throw errors::SilentAbort();
     estado.vErro = true;
     Resultado r;
     r.desfecho = Desfecho::Falhou;
     r.resposta = std::move(resposta);
     return r;
+}
+
+bool Monitoramento::acaoRegistraFalha(const Operacao& op) {
+    const std::string recurso = estado.actionButton == textos::kEnvia ? op.rotulo : op.recurso;
+    return sql::Q_ParametrosIntegracao(s_.session, recurso, estado.vIdApi).has_value();
 }
 
 void Monitoramento::registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api) {
