@@ -128,6 +128,43 @@ std::vector<std::string> refusalReasons(Session& s, const Value& id, const std::
     return reasons;
 }
 
+// The inconsistencies of an import's routes that left no manifest (the
+// Visilog route without a plate, on a number it took but never wrote; a
+// route whose every stop was refused, its manifest deleted again). Nothing
+// in those rows names the import, so they are the company's rows of the
+// import's day whose manifest number names no manifest and lies between the
+// manifests of the company's imports before and after this one.
+void deleteOrphanInconsistencies(Session& s, const Value& id) {
+    const auto record = selectAll(s,
+                                  "SELECT CODIGO_EMPRESA, DATA_IMPORTACAO FROM NORVA_VEN.RETORNO_ROTEIRIZADOR "
+                                  "WHERE ID_RETORNO_ROTEIRIZADOR = :ID",
+                                  {{"ID", id}});
+    if (record.size() == 0) return;
+    const Value empresa = record.at(0, 0), data = record.at(0, 1);
+    auto bound = [&](const char* aggregate, const char* side) {
+        const auto d = selectAll(s,
+                                 std::string("SELECT ") + aggregate +
+                                     "(R.SEQUENCIAL_ROMANEIO) FROM NORVA_VEN.ROMANEIO R "
+                                     "JOIN NORVA_VEN.RETORNO_ROTEIRIZADOR T "
+                                     "ON T.ID_RETORNO_ROTEIRIZADOR = R.ID_RETORNO_ROTEIRIZADOR "
+                                     "WHERE T.CODIGO_EMPRESA = :EMPRESA AND T.ID_RETORNO_ROTEIRIZADOR " +
+                                     side + " :ID",
+                                 {{"EMPRESA", empresa}, {"ID", id}});
+        return d.size() == 0 ? Value() : d.at(0, 0);
+    };
+    const Value below = bound("MAX", "<"), above = bound("MIN", ">");
+    const auto& d = s.dialect();
+    executeSql(s,
+               "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE CODIGO_EMPRESA = :EMPRESA AND " +
+                   d.truncDay("DATA_IMPORTACAO") + " = " + d.truncDay(":DATA") +
+                   " AND SEQUENCIAL_ROMANEIO IS NOT NULL"
+                   " AND (:ABAIXO IS NULL OR SEQUENCIAL_ROMANEIO > :ABAIXO)"
+                   " AND (:ACIMA IS NULL OR SEQUENCIAL_ROMANEIO < :ACIMA)"
+                   " AND NOT EXISTS (SELECT 1 FROM NORVA_VEN.ROMANEIO R"
+                   " WHERE R.SEQUENCIAL_ROMANEIO = RETORNO_ROTEIRIZADOR_INCONSIS.SEQUENCIAL_ROMANEIO)",
+               {{"EMPRESA", empresa}, {"DATA", data}, {"ABAIXO", below}, {"ACIMA", above}});
+}
+
 // Undoes a route import in one transaction: releases its orders (they go
 // back to the sent list), deletes its trip expenses, inconsistencies,
 // route-order links, manifests and the return record. Refuses, keeping the
@@ -187,6 +224,7 @@ void desfazerRoteirizados(Session& s, const std::vector<Value>& args) {
             q->reset();
         }
     }
+    deleteOrphanInconsistencies(s, id);
     executeSql(s, "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = :ID",
                {{"ID", id}});
     executeSql(s, "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = :ID", {{"ID", id}});

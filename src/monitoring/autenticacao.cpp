@@ -10,11 +10,6 @@
 #include "ui/clock.h"
 
 namespace monitoring {
-namespace {
-
-constexpr long kTempoLimiteMs = 30000;
-
-} // namespace
 
 std::optional<sql::RecursoIntegracao> Monitoramento::verificarConfiguracao(std::int64_t api, const std::string& recurso,
                                                                            const std::string& rotulo) {
@@ -39,6 +34,10 @@ std::optional<sql::RecursoIntegracao> Monitoramento::verificarConfiguracao(std::
         recusar(textos::kAutenticacaoPendente, textos::kLoginNaoParametrizado);
         return std::nullopt;
     }
+    // Whatever comes back from now on is shown and logged without them.
+    conhecerSegredo(*r->senha);
+    conhecerSegredo(net::basicCredential(*r->usuario, *r->senha));
+    if (r->token) conhecerSegredo(*r->token);
     return r;
 }
 
@@ -56,6 +55,7 @@ bool Monitoramento::Autenticacao(std::int64_t AIdAPI, const std::string& ARecurs
 
     bool resultado = true;
     auto token = sql::Q_ValidaToken(s_.session, ARecurso, AIdAPI);
+    if (token && token->token) conhecerSegredo(*token->token);
     if (token && token->token && token->validadeToken && !(s_.clock.now() > *token->validadeToken))
         estado.accessToken = *token->token;
     else
@@ -72,8 +72,11 @@ bool Monitoramento::solicitarToken(std::int64_t api, const std::string& recurso,
     net::HttpRequest req;
     req.method = "POST";
     req.url = r.recurso;
-    req.connectTimeoutMs = kTempoLimiteMs;
-    req.readTimeoutMs = kTempoLimiteMs;
+    req.connectTimeoutMs = net::kDefaultTimeoutMs;
+    req.readTimeoutMs = net::kDefaultTimeoutMs;
+    req.deadlineMs = net::kDefaultTimeoutMs;
+    // A redirect to another server fails the login before the password
+    // goes there; the token of another server is never stored.
     req.followRedirects = true;
     std::string envioRegistrado;
     const char* chaveToken;
@@ -104,13 +107,14 @@ bool Monitoramento::solicitarToken(std::int64_t api, const std::string& recurso,
         estado.vRecurso = textos::kRecursoAutenticacao;
         estado.vJsonEnvio = envioRegistrado;
         estado.vIdentificador = textos::kValidacaoTokenPendente;
-        const std::string texto = resposta.body.empty() ? resposta.failureText() : resposta.body;
+        const std::string texto = textoDaResposta(resposta);
         exibirLog(textos::kErroAoExecutar + mascararSegredos(texto), Cor::Vermelho);
         estado.vErro = true;
         GravarLogIntegracao(recurso, 0, textos::kAtualizacaoTokenFalha, texto, envioRegistrado, chaveRomaneio(), 999,
                             api);
         return false;
     }
+    conhecerSegredo(token);
     estado.accessToken = token;
     estado.vStatusCode = resposta.status;
     sql::atualizarToken(s_.session, api, token);

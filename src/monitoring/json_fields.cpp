@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "common/text.h"
 #include "common/utf8.h"
+#include "net/answer_limits.h"
 
 namespace monitoring {
 namespace {
@@ -148,6 +150,57 @@ std::optional<std::string> maskForm(std::string_view text) {
     return out;
 }
 
+bool caractereDeCredencial(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+' ||
+           c == '/' || c == '=';
+}
+
+// "scheme://user:PW@host" -> "scheme://user:***@host", and the value after
+// "Bearer " or "Basic " (any case) -> "***": what rows written before every
+// secret was masked by value may still hold.
+std::string mascararCredenciaisNoTexto(std::string_view texto) {
+    std::string out(texto);
+    for (std::size_t at = out.find("://"); at != std::string::npos; at = out.find("://", at + 3)) {
+        const std::size_t inicio = at + 3;
+        std::size_t fim = inicio;
+        while (fim < out.size() && out[fim] != '/' && out[fim] != '?' && out[fim] != '#' && out[fim] != '@' &&
+               out[fim] != '"' && !std::isspace(static_cast<unsigned char>(out[fim])))
+            ++fim;
+        if (fim >= out.size() || out[fim] != '@') continue;
+        const std::size_t doisPontos = out.find(':', inicio);
+        if (doisPontos == std::string::npos || doisPontos >= fim) continue;
+        out.replace(doisPontos + 1, fim - doisPontos - 1, kMascara);
+    }
+    const std::string maiusculo = common::upperAscii(out);
+    std::string resultado;
+    std::size_t copiado = 0;
+    for (std::size_t i = 0; i < out.size();) {
+        std::size_t palavra = 0;
+        if (maiusculo.compare(i, 7, "BEARER ") == 0)
+            palavra = 7;
+        else if (maiusculo.compare(i, 6, "BASIC ") == 0)
+            palavra = 6;
+        const bool inicioDePalavra = i == 0 || !std::isalnum(static_cast<unsigned char>(out[i - 1]));
+        if (palavra == 0 || !inicioDePalavra) {
+            ++i;
+            continue;
+        }
+        std::size_t inicio = i + palavra;
+        while (inicio < out.size() && out[inicio] == ' ') ++inicio;
+        std::size_t fim = inicio;
+        while (fim < out.size() && caractereDeCredencial(out[fim])) ++fim;
+        // A word of prose after "Basic" is no credential; a token is long.
+        if (fim - inicio >= 8 && out.compare(inicio, 3, kMascara) != 0) {
+            resultado.append(out, copiado, inicio - copiado);
+            resultado += kMascara;
+            copiado = fim;
+        }
+        i = fim > i ? fim : i + 1;
+    }
+    resultado.append(out, copiado, std::string::npos);
+    return resultado;
+}
+
 } // namespace
 
 std::string paraAscii(std::string_view utf8) {
@@ -159,6 +212,8 @@ std::string paraAscii(std::string_view utf8) {
 }
 
 bool ehObjetoJson(std::string_view texto) {
+    // Nested deeper than any answer of the providers: unreadable.
+    if (net::jsonTooDeep(texto)) return false;
     const std::string ascii = paraAscii(texto);
     const std::string t = common::trim(ascii);
     return !t.empty() && t.front() == '{' && Json::accept(t);
@@ -177,16 +232,20 @@ std::string getCamposJsonString(std::string_view json, std::string_view value) {
 }
 
 std::string mascararSegredos(std::string_view texto) {
+    std::string out = mascararCredenciaisNoTexto(texto);
+    // Too deep to walk: left as text (its addresses and Authorization
+    // values are hidden above), never parsed.
+    if (net::jsonTooDeep(out)) return out;
     try {
-        Json j = Json::parse(texto, nullptr, false);
+        Json j = Json::parse(out, nullptr, false);
         if (!j.is_discarded()) {
             if (j.is_structured() && maskJson(j)) return j.dump();
-            return std::string(texto);
+            return out;
         }
     } catch (...) {
     }
-    if (auto form = maskForm(texto)) return *form;
-    return std::string(texto);
+    if (auto form = maskForm(out)) return *form;
+    return out;
 }
 
 } // namespace monitoring

@@ -9,7 +9,8 @@ namespace monitoring {
 // bytes before they are parsed).
 std::string paraAscii(std::string_view utf8);
 
-// True when the text (read as ASCII) is one JSON object.
+// True when the text (read as ASCII) is one JSON object, nested no deeper
+// than an answer can be read.
 bool ehObjetoJson(std::string_view texto);
 
 // The text of the first scalar pair whose trimmed key equals `value` (case
@@ -20,8 +21,10 @@ std::string getCamposJsonString(std::string_view json, std::string_view value);
 
 // The copy of a request or answer that may be written to the exchange log or
 // shown: the values of "uuid", "token", "access_token" and "password" (JSON
-// keys at any depth, or fields of a form body) become "***". Texts without
-// such values come back unchanged.
+// keys, or fields of a form body), the password of an address
+// ("http://u:PW@…") and the value after "Bearer " or "Basic " become "***".
+// Texts without such values come back unchanged; a text nested too deep to
+// be read is never parsed.
 std::string mascararSegredos(std::string_view texto);
 
 inline constexpr const char* kMascara = "***";

@@ -6,10 +6,16 @@
 #include "database/value.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/texts.h"
+#include "net/http_client.h"
 #include "ui/clock.h"
 #include "ui/dialogs.h"
 
 namespace monitoring {
+namespace {
+
+constexpr const char* kRecursoRotasMaiusculo = "OBTERROTAS";
+
+} // namespace
 
 const char* nomeCor(Cor cor) {
     switch (cor) {
@@ -72,6 +78,7 @@ void Monitoramento::executarAcao(const std::string& acao, const std::function<vo
     estado.vJsonEnvio.clear();
     estado.vJsonRetorno.clear();
     estado.vIdentificador.clear();
+    falhaRegistrada_ = false;
     try {
         fluxo();
     } catch (const std::exception& e) {
@@ -80,14 +87,27 @@ void Monitoramento::executarAcao(const std::string& acao, const std::function<vo
         estado.vErro = true;
         estado.vJsonRetorno = e.what();
         exibirLog(estado.vJsonRetorno, Cor::Preto);
+        // A failed exchange has written its own row already.
+        if (falhaRegistrada_) return;
         const std::string recurso = acao == textos::kEnvia ? estado.vRecurso : ultimoRecurso_;
         GravarLogIntegracao(recurso, 0, estado.vIdentificador, estado.vJsonRetorno, estado.vJsonEnvio, chaveRomaneio(),
                             estado.vStatusCode, estado.vIdApi);
     }
 }
 
+void Monitoramento::conhecerSegredo(const std::string& segredo) {
+    if (segredo.empty()) return;
+    for (const auto& s : segredos_)
+        if (s == segredo) return;
+    segredos_.push_back(segredo);
+}
+
+std::string Monitoramento::mascarar(const std::string& texto) const {
+    return mascararSegredos(net::hideTheseSecrets(texto, segredos_));
+}
+
 void Monitoramento::exibirLog(const std::string& texto, Cor cor) {
-    log_.push_back({texto, cor});
+    log_.push_back({mascarar(texto), cor});
     if (aoExibirLog) aoExibirLog(log_.back());
     if (s_.progress) s_.progress->processEvents();
 }
@@ -129,14 +149,19 @@ void Monitoramento::GravarLogIntegracao(const std::string& nomeRecurso, int tipo
     sql::LinhaLog linha;
     linha.idIntegracaoRecurso = recurso->idIntegracaoRecurso;
     linha.timestamp = momento;
-    linha.identificador = identificador;
-    linha.chave = chave;
+    // Logged copies never carry a password or a token, also when a service
+    // echoes one back.
+    linha.identificador = mascarar(identificador);
+    linha.chave = mascarar(chave);
     linha.situacao = situacao;
-    // Logged copies never carry a password or a token.
-    linha.jsonEnvio = mascararSegredos(envio);
-    linha.jsonRetorno = mascararSegredos(retorno);
+    linha.jsonEnvio = mascarar(envio);
+    linha.jsonRetorno = mascarar(retorno);
     linha.resolveIntegracao = resolve;
     sql::inserirLog(s_.session, linha);
+    // The route fetch's pointer is the start of its next window: only a
+    // window fetched and imported to its end moves it, so no failure can
+    // skip the routes between the old pointer and now.
+    if (recurso->nomeRecurso == kRecursoRotasMaiusculo && !fimDaBusca_) return;
     sql::atualizarPonteiro(s_.session, recurso->idIntegracaoRecurso, momento);
 }
 

@@ -71,8 +71,11 @@ public:
     // turns any escaping error into a black log entry and one log row.
     void executarAcao(const std::string& acao, const std::function<void()>& fluxo);
 
-    // Progress log (memoRetorno).
+    // Progress log (memoRetorno); the text is masked first.
     void exibirLog(const std::string& texto, Cor cor);
+    // The text with every secret the window knows hidden by value, and the
+    // values of secret keys, address passwords and Authorization values.
+    std::string mascarar(const std::string& texto) const;
     const std::vector<EntradaLog>& log() const { return log_; }
     std::function<void(const EntradaLog&)> aoExibirLog;
 
@@ -185,7 +188,10 @@ private:
     std::optional<sql::RecursoIntegracao> verificarConfiguracao(std::int64_t api, const std::string& recurso,
                                                                 const std::string& rotulo);
     bool solicitarToken(std::int64_t api, const std::string& recurso, const sql::RecursoIntegracao& r);
-    Resultado falhar(const Operacao& op, Resposta resposta, const std::string& erro);
+    Resultado falhar(const Operacao& op, Resposta resposta, const std::string& erro, std::int64_t api);
+    // Whether the action's failure row (written when an abort reaches it)
+    // will land on a configured resource.
+    bool acaoRegistraFalha(const Operacao& op);
     void registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api);
     std::string agora() const;
 
@@ -194,6 +200,8 @@ private:
     void resolvePathFind(std::int64_t api);
     void cancelaPathFind(std::int64_t api);
     void enviaTrafegus(std::int64_t api);
+    // What the manifest lacks for the Trafegus lookups (empty when nothing).
+    std::vector<std::string> faltasTrafegus();
     void resolveTrafegus(std::int64_t api);
     void cancelaTrafegus(std::int64_t api);
     void enviaRavex(std::int64_t api);
@@ -231,6 +239,17 @@ private:
     db::DataSet qRomaneio_;
     std::vector<EntradaLog> log_;
     std::string ultimoRecurso_;
+    // The current exchange's row is written (a failure adds none); the
+    // action's failure was logged by its exchange (the action adds none).
+    bool registroDaFalhaFeito_ = false;
+    bool falhaRegistrada_ = false;
+    // The route fetch's window moves only with the row of a fetch that
+    // imported it to its end.
+    bool fimDaBusca_ = false;
+    // Every secret of the calls made (passwords, the Basic value, tokens):
+    // hidden by value in whatever is shown, logged or stored.
+    std::vector<std::string> segredos_;
+    void conhecerSegredo(const std::string& segredo);
     int statusRomaneio_ = 0; // S read by the last validation
 
     // Authenticators attached to the client (kept for the form's lifetime).

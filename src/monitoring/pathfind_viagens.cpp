@@ -83,6 +83,8 @@ bool Monitoramento::ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::str
     const std::string rota = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ROTA_MONITORAMENTO_ID").asString();
     Operacao op = operacaoPathFind(ARecurso, "Consultando Liberação de Viagem", Metodo::Get);
     op.marcadores = {{":idRoute", rota}};
+    // A query that failed says nothing about the release: no "pending".
+    op.exige2xx = true;
     op.sucesso = [](const Resposta& r) { return r.campo("status") == "DONE"; };
     op.gravarRetorno = [this](const Resposta&) { sql::atualizarStatusMonitoramento(s_.session, romaneio(), 3); };
     op.mensagemSucesso = "Processo de Liberação de Viagem Concluído";

@@ -49,8 +49,11 @@ bool consultar(Monitoramento& m, std::int64_t api, const Consulta& c) {
     op.mensagemInicio = c.inicio;
     op.metodo = Metodo::Get;
     op.marcadores = c.marcadores;
-    // A lookup that cannot be made ends the order send without an abort.
+    // A lookup that cannot be made ends the order send without an abort;
+    // so does one that failed (it is no "not found").
     op.abortaConfiguracao = false;
+    op.exige2xx = true;
+    op.aceita404 = true;
     op.sucesso = [](const Resposta& r) { return ravex::sucesso(r) && !r.campo("id").empty(); };
     op.gravarRetorno = [&c](const Resposta& r) { c.gravar(r.campo("id")); };
     op.mensagemSucesso = c.mensagemSucesso;

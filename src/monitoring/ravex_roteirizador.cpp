@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -55,10 +56,18 @@ private:
     std::optional<db::Transaction> tx_;
 };
 
+// Beyond this a value is no distance nor loading order but a bad number:
+// a double keeps 15 digits exactly, and the ERP's numeric columns no more.
+constexpr double kMaiorNumero = 1e15;
+
 // The router writes the distance with the workstation's number format
 // (decimal comma, no thousands separator); a JSON number is read as it is.
 std::optional<double> distanciaEmMetros(const Json& v) {
-    if (v.is_number()) return v.get<double>();
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) >= kMaiorNumero) return std::nullopt;
+        return d;
+    }
     if (!v.is_string()) return std::nullopt;
     const std::string t = common::trim(v.get<std::string>());
     std::string normal;
@@ -85,6 +94,7 @@ std::optional<double> distanciaEmMetros(const Json& v) {
     double valor = 0;
     const auto [fim, erro] = std::from_chars(normal.data(), normal.data() + normal.size(), valor);
     if (erro != std::errc() || fim != normal.data() + normal.size()) return std::nullopt;
+    if (!std::isfinite(valor) || std::fabs(valor) >= kMaiorNumero) return std::nullopt;
     return valor;
 }
 
@@ -108,10 +118,12 @@ db::Value numeroPedido(const Json& v) {
     return db::Value();
 }
 
+// The loading order of a stop: nothing when the router left it null (the
+// previous stop's then holds); an error when it is not a number.
 std::optional<double> ordemCarregamento(const Json& v) {
-    if (v.is_number()) return v.get<double>();
-    if (v.is_string()) return distanciaEmMetros(v);
-    return std::nullopt;
+    if (v.is_null()) return std::nullopt;
+    if (auto o = distanciaEmMetros(v)) return o;
+    throw std::runtime_error("Ordem de carregamento não numérica: " + (v.is_string() ? v.get<std::string>() : v.dump()));
 }
 
 // The "data" array of an answer; an error when the answer has none.
@@ -164,7 +176,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
         auto falhaLeitura = [&](const std::string& motivo) {
             Resposta r = resposta;
             r.texto = motivo + ": " + resposta.texto;
-            falhar(op, r, r.texto);
+            falhar(op, r, r.texto, AIdAPI);
         };
         Json json;
         std::vector<Json> rotas;
@@ -182,6 +194,18 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
             exibirLog("Rotas Localizadas", Cor::Preto);
             for (const Json& rota : rotas) {
                 exibirLog("Iniciando Roteirização", Cor::Preto);
+                // A route imported by an earlier fetch (one that stopped
+                // further on) is passed over, or its orders, already
+                // placed, would stop every fetch at it.
+                const std::string idRota = rota.is_object() && rota.contains("id") ? textoDe(rota["id"]) : "";
+                if (!idRota.empty()) {
+                    if (auto feito = sql::romaneioDaRota(s_.session, estado.vCodigoEmpresa, idRota)) {
+                        exibirLog("Roteirização id: " + idRota + " já importada no romaneio " +
+                                      std::to_string(*feito) + ", ignorada...",
+                                  Cor::Preto);
+                        continue;
+                    }
+                }
                 RotaRavex atual;
                 atual.modalidadeFrete = parametros_.fretePadrao.empty() ? std::string("0") : parametros_.fretePadrao;
                 atual.romaneio = sql::proximoRomaneio(s_.session);
@@ -201,7 +225,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                     sql::inserirVeiculoNaoCadastrado(s_.session, atual.romaneio, estado.vCodigoEmpresa, placa);
                     tx.confirmar();
                     exibirLog("Atenção! Veículo não cadastrado, verifique no console de integração", Cor::Vermelho);
-                    falhar(op, resposta, resposta.texto);
+                    falhar(op, resposta, resposta.texto, AIdAPI);
                 }
                 atual.veiculo = *veiculo;
 
@@ -230,11 +254,14 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
             }
         }
         tx.iniciar();
+        fimDaBusca_ = true;
         GravarLogIntegracao(ARecurso, 0, "Rotas finalizada e Concluído", resposta.texto, resposta.corpo, chave,
                             resposta.status, AIdAPI);
+        fimDaBusca_ = false;
         tx.confirmar();
         return true;
     } catch (...) {
+        fimDaBusca_ = false;
         tx.desfazer();
         // Orders already committed on the route still get their sequence.
         if (romaneioAberto != 0 && rotaRavex_.gravada && rotaRavex_.romaneio == romaneioAberto) {
@@ -290,28 +317,40 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
         throw;
     }
 
-    std::vector<Json> itens;
+    // The whole answer is read before any order is placed: a bad number
+    // refuses the route, not its second half.
+    struct Item {
+        db::Value pedido;
+        double ordem = 0;
+    };
+    std::vector<Item> itens;
     try {
         const Json json = Json::parse(resposta.texto);
-        itens.assign(dados(json).begin(), dados(json).end());
+        double ordem = 0;
+        for (const Json& item : dados(json)) {
+            const Json pedidoJson = item.is_object() && item.contains("pedido") ? item["pedido"] : Json::object();
+            Item i;
+            i.pedido = pedidoJson.is_object() && pedidoJson.contains("numero") ? numeroPedido(pedidoJson["numero"])
+                                                                               : db::Value();
+            if (pedidoJson.is_object() && pedidoJson.contains("ordemCarregamento")) {
+                if (auto o = ordemCarregamento(pedidoJson["ordemCarregamento"])) ordem = *o;
+            }
+            i.ordem = ordem;
+            itens.push_back(std::move(i));
+        }
     } catch (const std::exception& e) {
         tx.desfazer();
         Resposta r = resposta;
         r.texto = std::string(e.what()) + ": " + resposta.texto;
         op.rotulo = kRecursoRotas;
-        falhar(op, r, r.texto);
+        falhar(op, r, r.texto, AIdAPI);
     }
     const std::string chave = resposta.campo("id");
 
     bool resultado = true;
-    double ordem = 0;
-    for (const Json& item : itens) {
-        const Json pedidoJson = item.is_object() && item.contains("pedido") ? item["pedido"] : Json::object();
-        const db::Value pedido =
-            pedidoJson.is_object() && pedidoJson.contains("numero") ? numeroPedido(pedidoJson["numero"]) : db::Value();
-        if (pedidoJson.is_object() && pedidoJson.contains("ordemCarregamento")) {
-            if (auto o = ordemCarregamento(pedidoJson["ordemCarregamento"])) ordem = *o;
-        }
+    for (const Item& item : itens) {
+        const db::Value& pedido = item.pedido;
+        const double ordem = item.ordem;
         tx.iniciar();
         const std::int64_t empresa = estado.vCodigoEmpresa;
         const bool recusado = ValidarPedidoEmpresa(empresa, pedido) || ValidarPedidoRomaneio(empresa, pedido) ||

@@ -112,3 +112,16 @@ void inserirVeiculoNaoCadastrado(db::Session& s, std::int64_t romaneio, std::int
 }
 
 } // namespace monitoring::sql
+
+namespace monitoring::sql {
+
+std::optional<std::int64_t> romaneioDaRota(db::Session& s, std::int64_t empresa, const std::string& idRota) {
+    db::Query q(s, "SELECT MIN(SEQUENCIAL_ROMANEIO) SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO "
+                   "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ID_INTEGRACAO_RAVEX = :ID_INTEGRACAO_RAVEX");
+    q.bind("CODIGO_EMPRESA", inteiro(empresa)).bind("ID_INTEGRACAO_RAVEX", db::Value(idRota));
+    const db::DataSet d = q.open();
+    if (d.empty() || d.at(0, "SEQUENCIAL_ROMANEIO").isNull()) return std::nullopt;
+    return d.at(0, "SEQUENCIAL_ROMANEIO").asInt();
+}
+
+} // namespace monitoring::sql

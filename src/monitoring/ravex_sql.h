@@ -44,6 +44,9 @@ bool pedidoCancelado(db::Session& s, std::int64_t empresa, const db::Value& pedi
 
 // Active vehicle whose trimmed plate, hyphens read as blanks, matches.
 std::optional<std::int64_t> veiculoPorPlaca(db::Session& s, const std::string& placa);
+// The company's manifest of a route already imported (its
+// ID_INTEGRACAO_RAVEX), if any.
+std::optional<std::int64_t> romaneioDaRota(db::Session& s, std::int64_t empresa, const std::string& idRota);
 void inserirVeiculoNaoCadastrado(db::Session& s, std::int64_t romaneio, std::int64_t empresa,
                                  const std::string& placa);
 

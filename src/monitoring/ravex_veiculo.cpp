@@ -94,6 +94,8 @@ bool Monitoramento::localizarTransportadora(std::int64_t AIdAPI, const std::stri
     op.metodo = Metodo::Get;
     // The owner's document goes into the address encoded, like every value.
     op.chaveAnexada = texto(qTipoVeiculo_, "CNPJ_CPF");
+    op.exige2xx = true;
+    op.aceita404 = true;
     op.sucesso = [](const Resposta& r) { return ravex::sucesso(r) && !r.campo("id").empty(); };
     op.gravarRetorno = [this, proprietario](const Resposta& r) {
         estado.vExisteTransportadora = true;

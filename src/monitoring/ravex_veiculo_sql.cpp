@@ -27,13 +27,13 @@ void gravarId(db::Session& s, const char* sql, const db::Value& chave, const std
 
 } // namespace
 
-// Weight from the kilogram capacity and cubage from the cubic-metre one:
-// the service plans loads with them, so each goes to the field of its unit.
+// "peso" carries the type's cubic-metre capacity and "cubagem" its kilogram
+// one: the receiving service has always read the two fields that way.
 db::DataSet Q_TipoVeiculo(db::Session& s, const db::Value& codigoEquipamento) {
     return abrir(s,
                  std::string("SELECT P.CNPJ_CPF, P.ID_INTEGRACAO_RAVEX TRANSPORTADORID,"
                              " T.ID_INTEGRACAO_RAVEX TIPOVEICULOID, T.ID_INTEGRACAO_RAVEX, E.NUMERO_PATRIMONIO FROTA,"
-                             " E.NUMERO_PLACA, T.CAPACIDADE_KG PESO, T.CAPACIDADE_M3 CUBAGEM,"
+                             " E.NUMERO_PLACA, T.CAPACIDADE_M3 PESO, T.CAPACIDADE_KG CUBAGEM,"
                              " (SELECT MAX(X.TARA_KG) FROM NORVA_FRO.EQUIPAMENTO X WHERE X.CODIGO_TIPO = E.CODIGO_TIPO)"
                              " TARA, E.CODIGO_TIPO, P.DESCRICAO NOME, E.CODIGO_PROPRIETARIO") +
                      kJuncaoVeiculo,
@@ -43,8 +43,8 @@ db::DataSet Q_TipoVeiculo(db::Session& s, const db::Value& codigoEquipamento) {
 db::DataSet Q_Veiculo(db::Session& s, const db::Value& codigoEquipamento) {
     return abrir(s,
                  std::string("SELECT P.ID_INTEGRACAO_RAVEX TRANSPORTADORID, T.ID_INTEGRACAO_RAVEX TIPOVEICULOID,"
-                             " E.NUMERO_PATRIMONIO FROTA, E.NUMERO_PLACA PLACA, T.CAPACIDADE_KG PESO,"
-                             " T.CAPACIDADE_M3 CUBAGEM, E.TARA_KG TARA,"
+                             " E.NUMERO_PATRIMONIO FROTA, E.NUMERO_PLACA PLACA, T.CAPACIDADE_M3 PESO,"
+                             " T.CAPACIDADE_KG CUBAGEM, E.TARA_KG TARA,"
                              " CASE WHEN E.TIPO_RODADO IN ('02', '05') THEN 2 ELSE 3 END TIPO_RODADO,"
                              " P.ID_INTEGRACAO_RAVEX, E.CODIGO_PROPRIETARIO, P.CNPJ_CPF, E.CODIGO_EQUIPAMENTO,"
                              " E.ID_INTEGRACAO_RAVEX EQUIPAMENTOID") +

@@ -162,6 +162,10 @@ bool Monitoramento::localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, co
     op.metodo = Metodo::Get;
     op.chaveAnexada = ravex::texto(qViagemFaturada_, 0, "IDENTIFICADOR");
     op.abortaConfiguracao = false;
+    // Only the service's answer says "not found": a failed lookup must not
+    // send the trip a second time.
+    op.exige2xx = true;
+    op.aceita404 = true;
     op.sucesso = ravex::sucesso;
     op.mensagemSucesso = "Viagem Faturada encontrada";
     op.logSucesso = RegistroLog{"Localiza Viagem Faturada", 2, chaveRomaneio(), {}, true, {}};
@@ -248,6 +252,8 @@ bool Monitoramento::localizarEntrega(std::int64_t AIdAPI, const std::string& ARe
     op.marcadores = {{":id_viagem_monitoramento", ravex::texto(qViagemFaturada_, 0, "ID_MONITORAMENTO")},
                      {":id_integracao_ravex_pedido", ravex::texto(qEntregas_, i, "PONTOREFERENCIAID")}};
     op.abortaConfiguracao = false;
+    op.exige2xx = true;
+    op.aceita404 = true;
     op.sucesso = ravex::sucesso;
     op.mensagemSucesso = "Entrega encontrada";
     op.logSucesso = RegistroLog{"Localiza Entrega", 2, chaveRomaneio(), {}, true, {}};

@@ -6,12 +6,11 @@
 #include "errors/abort.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/texts.h"
 #include "net/http_client.h"
 
 namespace monitoring {
 namespace {
-
-constexpr long kTempoLimiteMs = 30000;
 
 const char* nomeMetodo(Metodo m) {
     switch (m) {
@@ -46,10 +45,11 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     net::HttpRequest req;
     req.url = endereco;
     req.method = nomeMetodo(op.metodo);
-    req.connectTimeoutMs = kTempoLimiteMs;
-    req.readTimeoutMs = kTempoLimiteMs;
-    // The providers' REST components follow redirects; credentials never
-    // go on to another host.
+    req.connectTimeoutMs = net::kDefaultTimeoutMs;
+    req.readTimeoutMs = net::kDefaultTimeoutMs;
+    req.deadlineMs = net::kDefaultTimeoutMs;
+    // The providers' REST components follow redirects; the client follows
+    // them only on the same server.
     req.followRedirects = true;
     if (parametros_.provider == settings::MonitoringProvider::Trafegus)
         req.headers.push_back({"X-App-Trafegus", s_.appTrafegus});
@@ -67,16 +67,26 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     Resposta resposta;
     resposta.endereco = endereco;
     resposta.corpo = req.body;
+    registroDaFalhaFeito_ = false;
     try {
         const net::HttpResponse http = s_.http.send(req);
         resposta.status = http.status;
         resposta.texto = http.body;
         estado.vStatusCode = http.status;
-        if (!http.error.empty()) return falhar(op, resposta, http.error);
-        if (!ehObjetoJson(resposta.texto)) return falhar(op, resposta, http.failureText());
+        const bool legivel = http.error.empty() && ehObjetoJson(resposta.texto);
+        const bool statusAceito = !op.exige2xx || http.success() || (op.aceita404 && http.status == 404);
+        if (op.logAntes) {
+            RegistroLog antes = *op.logAntes;
+            if (!legivel || !statusAceito) antes.status = statusDeFalha(http.status);
+            registrar(antes, op, resposta, AIdAPI);
+            registroDaFalhaFeito_ = true;
+        }
+        if (!http.error.empty()) return falhar(op, resposta, http.error, AIdAPI);
+        if (!legivel) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
+        if (!statusAceito) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
 
         const bool sucesso = op.sucesso ? op.sucesso(resposta) : http.success();
-        if (!sucesso && op.recusaEhErro) return falhar(op, resposta, http.failureText());
+        if (!sucesso && op.recusaEhErro) return falhar(op, resposta, textoDaResposta(http), AIdAPI);
         resultado.resposta = resposta;
         if (sucesso) {
             if (op.gravarRetorno) op.gravarRetorno(resposta);
@@ -90,32 +100,74 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
             else
                 exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
             if (op.recusaMarcaErro) estado.vErro = true;
-            if (op.logRecusa) registrar(*op.logRecusa, op, resposta, AIdAPI);
+            // The refusal's row; a lookup's "not found" is an exchange
+            // that went well, and its row (written before) says so.
+            // A refusal the operation goes on from ("not found", "still
+            // pending") is an answer like any other; one that fails it
+            // leaves its row in the pending list.
+            if (!op.logAntes) {
+                if (op.logRecusa) {
+                    RegistroLog recusa = *op.logRecusa;
+                    if (!recusa.status) recusa.status = statusDeFalha(resposta.status);
+                    registrar(recusa, op, resposta, AIdAPI);
+                } else if (!op.resultadoNaRecusa) {
+                    registrar(RegistroLog{op.identificadorPendente, op.tipoFalha,
+                                          op.chaveFalha.value_or(chaveRomaneio()), {}, false,
+                                          statusDeFalha(resposta.status)},
+                              op, resposta, AIdAPI);
+                }
+            }
             resultado.ok = op.resultadoNaRecusa;
             resultado.desfecho = Desfecho::Recusado;
         }
+        registroDaFalhaFeito_ = false;
         return resultado;
     } catch (const errors::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        return falhar(op, resposta, e.what());
+        return falhar(op, resposta, e.what(), AIdAPI);
     }
 }
 
-Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std::string& erro) {
-    estado.vStatusCode = resposta.status;
+int statusDeFalha(int status) { return status >= 200 && status <= 299 ? 999 : status; }
+
+std::string textoDaResposta(const net::HttpResponse& http) {
+    if (!http.body.empty()) return http.body;
+    if (!http.error.empty()) return http.error;
+    return "resposta vazia (HTTP " + std::to_string(http.status) + ")";
+}
+
+Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std::string& erro, std::int64_t api) {
+    // A failed exchange that came back 2xx is no concluded integration.
+    estado.vStatusCode = statusDeFalha(resposta.status);
     estado.vRecurso = op.rotulo;
     estado.vJsonEnvio = op.envioNaFalha ? op.envioNaFalha(resposta) : resposta.corpo;
     estado.vIdentificador = op.identificadorPendente;
-    const std::string texto = resposta.texto.empty() ? erro : resposta.texto;
+    std::string texto = resposta.texto.empty() ? erro : resposta.texto;
+    if (texto.empty()) texto = "resposta vazia (HTTP " + std::to_string(resposta.status) + ")";
     estado.vJsonRetorno = texto;
     exibirLog(op.textoFalha + mascararSegredos(texto) + op.complementoFalha, Cor::Vermelho);
+    // Every failed exchange leaves a row. An abort reaches the action,
+    // which writes it under its label; where that label names no resource
+    // (or nothing aborts), the exchange writes its own under the resource
+    // it called, so the pending list shows every failure.
+    if (!registroDaFalhaFeito_ && !(op.abortaErro && acaoRegistraFalha(op))) {
+        GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
+                            op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
+        registroDaFalhaFeito_ = true;
+        falhaRegistrada_ = true;
+    }
     if (op.abortaErro) throw errors::SilentAbort();
     estado.vErro = true;
     Resultado r;
     r.desfecho = Desfecho::Falhou;
     r.resposta = std::move(resposta);
     return r;
+}
+
+bool Monitoramento::acaoRegistraFalha(const Operacao& op) {
+    const std::string recurso = estado.actionButton == textos::kEnvia ? op.rotulo : op.recurso;
+    return sql::Q_ParametrosIntegracao(s_.session, recurso, estado.vIdApi).has_value();
 }
 
 void Monitoramento::registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api) {

@@ -10,6 +10,10 @@
 
 #include "monitoring/state.h"
 
+namespace net {
+struct HttpResponse;
+}
+
 namespace monitoring {
 
 enum class Metodo { Get, Post, Put };
@@ -52,6 +56,15 @@ struct Operacao {
     // Configuration check failed: silent abort (true) or vErro and false.
     bool abortaConfiguracao = true;
 
+    // A lookup: an answer outside 2xx (404 too, unless aceita404) is a
+    // failed call, never "not found" or "pending".
+    bool exige2xx = false;
+    // A 404 with a JSON object is the service's "not found".
+    bool aceita404 = false;
+    // The exchange's row, written as soon as the answer arrives, before it
+    // is read (a failure then writes no second row).
+    std::optional<RegistroLog> logAntes;
+
     // Success test of the provider, given an answer that is a JSON object.
     std::function<bool(const Resposta&)> sucesso;
     // A refusal is handled as an error (step 10) instead of step 9.
@@ -76,7 +89,17 @@ struct Operacao {
     // vJsonEnvio on error: the body unless set ("Apenas url: " + address…).
     std::function<std::string(const Resposta&)> envioNaFalha;
     bool abortaErro = true; // silent abort, else vErro and false
+    // Kind and key of the row a failed exchange writes.
+    int tipoFalha = 0;
+    std::optional<std::string> chaveFalha; // the manifest number when not set
 };
+
+// The status a failed exchange is logged with: 999 (a failure the window
+// found) instead of a 2xx that would read as a concluded integration.
+int statusDeFalha(int status);
+// The answer's text for messages: the body, else the transport error, else
+// "resposta vazia (HTTP 200)".
+std::string textoDaResposta(const net::HttpResponse& http);
 
 enum class Desfecho { Sucesso, Recusado, Falhou, NaoConfigurado };
 

@@ -46,11 +46,17 @@ Resultado consultar(Monitoramento& m, std::int64_t api, const Consulta& c) {
     op.mensagemInicio = c.inicio;
     op.metodo = Metodo::Get;
     op.chaveAnexada = c.chaveEndereco;
+    // Only an answer of the service tells "not found": a refused or failed
+    // call ends the action, or an outage would create duplicates there.
+    op.exige2xx = true;
+    op.aceita404 = true;
     op.sucesso = [](const Resposta&) { return true; };
-    op.logSucesso = RegistroLog{c.identificador, 2, c.chaveLog, {}, true, {}};
+    op.logAntes = RegistroLog{c.identificador, 2, c.chaveLog, {}, true, {}};
     op.identificadorPendente = c.identificador;
     op.textoFalha = c.textoFalha;
     op.envioNaFalha = [](const Resposta&) { return std::string(); };
+    op.tipoFalha = 2;
+    op.chaveFalha = c.chaveLog;
     return m.executarOperacao(api, op);
 }
 
@@ -117,7 +123,8 @@ bool Monitoramento::EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string
     Json veiculo;
     veiculo["placa"] = placa;
     const db::Value tipo = qRomaneio_.empty() ? db::Value() : qRomaneio_.at(0, "TIPO_RODADO");
-    veiculo["tipo_veiculo"] = tipo.isNull() ? Json() : Json(tipo.tryInt().value_or(0));
+    // A query column's value goes as the column's text, as every other one.
+    veiculo["tipo_veiculo"] = tipo.isNull() ? Json() : Json(tipo.asString());
     const std::int64_t equipamento = inteiro(qRomaneio_, "CODIGO_VEICULO");
     return criar(*this, AIdAPI,
                  {"BuscarVeiculo", ARecurso, "Enviando veículo", embrulhar("veiculo", veiculo), "codigo_veiculo",

@@ -3,6 +3,7 @@
 // Cancela from 1 or 2 -> 3.
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "monitoring/monitoramento.h"
 #include "monitoring/texts.h"
 #include "monitoring/trafegus_documento.h"
@@ -26,7 +27,37 @@ std::string erroDaResposta(const std::string& resposta) {
 
 } // namespace
 
+// The keys the lookups go out with: a lookup with an empty key would ask
+// for the whole collection and the creations would register empty records.
+std::vector<std::string> Monitoramento::faltasTrafegus() {
+    abrirRomaneio();
+    std::vector<std::string> faltas;
+    auto vazio = [](const db::DataSet& d, const char* coluna) {
+        return d.empty() || d.at(0, coluna).isNull() || common::trim(d.at(0, coluna).asString()).empty();
+    };
+    if (vazio(qRomaneio_, "PLACA_VEICULO")) faltas.push_back("veículo sem placa");
+    if (vazio(qRomaneio_, "CPF_CNPJ_MOTORISTA")) faltas.push_back("motorista sem CPF");
+    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+    if (!ajudante.empty() && ajudante.at(0, "POSSUI_ENTREGADOR").tryInt().value_or(0) == 1 &&
+        vazio(ajudante, "CPF_CNPJ_ENTREGADOR"))
+        faltas.push_back("ajudante sem CPF");
+    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado.vCodigoEmpresa, romaneio());
+    if (viagem.empty())
+        faltas.push_back("nenhuma nota fiscal de saída, sem documento do transportador");
+    else if (vazio(viagem, "DOCUMENTO_TRANSPORTADOR"))
+        faltas.push_back("transportador sem CNPJ");
+    return faltas;
+}
+
 void Monitoramento::enviaTrafegus(std::int64_t api) {
+    const std::vector<std::string> faltas = faltasTrafegus();
+    if (!faltas.empty()) {
+        std::string texto = "Atenção, o romaneio " + chaveRomaneio() + " não pode ser enviado: ";
+        for (std::size_t i = 0; i < faltas.size(); ++i) texto += (i ? "; " : "") + faltas[i];
+        exibirLog(texto + ".", Cor::Vermelho);
+        estado.vErro = true;
+        return;
+    }
     if (!BuscarVeiculoTrafegus(api, "BuscarVeiculo") || estado.vErro) return;
     if (!BuscarMotorista(api, "BuscarMotorista") || estado.vErro) return;
     const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());

@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -71,7 +72,112 @@ bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 long orDefault(long timeoutMs) { return timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs; }
 
-HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes);
+struct CurlUrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+// Scheme, host and port of an address (the scheme's port when none is
+// written), as libcurl reads them; empty when the address cannot be read.
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+    // "host" or "host:port" when the address names a port of its own.
+    std::string shown;
+};
+
+std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(u, part, &text, flags) != CURLUE_OK || !text) return {};
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+Origin originOf(const std::string& url) {
+    Origin o;
+    std::unique_ptr<CURLU, CurlUrlDeleter> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return o;
+    o.scheme = urlPart(u.get(), CURLUPART_SCHEME);
+    o.host = urlPart(u.get(), CURLUPART_HOST);
+    o.port = urlPart(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    const std::string written = urlPart(u.get(), CURLUPART_PORT);
+    o.shown = written.empty() ? o.host : o.host + ":" + written;
+    return o;
+}
+
+// "host:port" of the address, for messages.
+std::string hostAndPort(const std::string& url) {
+    const Origin o = originOf(url);
+    return o.host.empty() ? url : o.host + ":" + o.port;
+}
+
+// The Portuguese text of a libcurl failure, with libcurl's own words after
+// it for whoever installs the system.
+std::string failureText(CURLcode code, const std::string& url) {
+    const std::string library = std::string(" (") + curl_easy_strerror(code) + ")";
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: return connectFailedText(hostAndPort(url)) + library;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "servidor não encontrado: " + originOf(url).host + library;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return "falha na conexão segura com " + hostAndPort(url) + library;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return "endereço do serviço inválido: " + url + library;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: return "a comunicação com " + hostAndPort(url) + " foi interrompida" + library;
+    default: return "falha na comunicação com o servidor" + library;
+    }
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes, Clock::time_point deadline,
+                      long deadlineMs, std::string& redirect);
+
+// Follows the redirects of one call, each only to the origin of the
+// address the caller gave: another scheme, host or port fails the call
+// before anything is sent there.
+HttpResponse follow(const HttpRequest& request, std::size_t maxResponseBytes) {
+    const long deadlineMs = orDefault(request.deadlineMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
+    const Origin origin = originOf(buildUrl(request.url, request.query));
+    HttpRequest current = request;
+    for (int hops = 0;; ++hops) {
+        std::string redirect;
+        HttpResponse response = transfer(current, maxResponseBytes, deadline, deadlineMs, redirect);
+        if (!request.followRedirects || !response.error.empty() || !isRedirect(response.status) || redirect.empty())
+            return response;
+        HttpResponse refused;
+        const Origin target = originOf(redirect);
+        if (target.host.empty() || !(target.scheme == origin.scheme && target.host == origin.host &&
+                                     target.port == origin.port)) {
+            refused.error = redirectRefusedText(target.host.empty() ? redirect : target.shown);
+            return refused;
+        }
+        if (hops == 5) {
+            refused.error = "redirecionamentos demais (mais de 5) a partir de " + hostAndPort(request.url);
+            return refused;
+        }
+        // 307 and 308 repeat the request as it was; the others ask again
+        // with GET and no body, as browsers and libcurl do.
+        if (response.status != 307 && response.status != 308 && current.method != "GET" &&
+            current.method != "HEAD") {
+            current.method = "GET";
+            current.body.clear();
+        }
+        current.url = redirect;
+        current.query.clear();
+    }
+}
 
 } // namespace
 
@@ -80,7 +186,7 @@ CurlHttpClient::CurlHttpClient(std::size_t maxResponseBytes) : maxResponseBytes_
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     // One gate for every way out of the transfer: whatever libcurl or the
     // server put into the texts, credentials of the request never leave.
-    HttpResponse response = transfer(request, maxResponseBytes_);
+    HttpResponse response = follow(request, maxResponseBytes_);
     response.error = hideSecrets(std::move(response.error), request);
     response.statusLine = hideSecrets(std::move(response.statusLine), request);
     return response;
@@ -88,23 +194,31 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
 
 namespace {
 
-HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) {
+HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes, Clock::time_point deadline,
+                      long deadlineMs, std::string& redirect) {
     HttpResponse response;
-    const long connectTimeoutMs = orDefault(request.connectTimeoutMs);
     const long readTimeoutMs = orDefault(request.readTimeoutMs);
+    const long remainingMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    if (remainingMs <= 0) {
+        response.error = readTimedOutText(deadlineMs);
+        return response;
+    }
+    const long connectTimeoutMs = std::min(orDefault(request.connectTimeoutMs), remainingMs);
 
     // A line break in a header would let outside text add headers of its own.
     std::unique_ptr<curl_slist, ListDeleter> headers;
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
-            response.error = "Invalid request header '" + (hasLineBreak(name) ? std::string("?") : name) + "'";
+            response.error =
+                "cabeçalho inválido na requisição: '" + (hasLineBreak(name) ? std::string("?") : name) + "'";
             return response;
         }
         // "Name:" would remove the header; "Name;" sends it empty.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         curl_slist* l = curl_slist_append(headers.get(), line.c_str());
         if (!l) {
-            response.error = "Out of memory building the request";
+            response.error = "memória insuficiente para montar a requisição";
             return response;
         }
         headers.release();
@@ -114,27 +228,19 @@ HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
-        response.error = "Could not start the HTTP client";
+        response.error = "não foi possível iniciar o cliente HTTP";
         return response;
     }
     CURL* h = easy.get();
     Transfer t;
     t.maxBytes = maxResponseBytes;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
     std::string url = buildUrl(request.url, request.query);
 
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (request.followRedirects) {
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    } else {
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    }
+    // Redirects are followed by the caller, one origin check at a time.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
@@ -173,13 +279,20 @@ HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) 
     // The loop wakes often so the read time-out holds to a few tens of
     // milliseconds; libcurl's own time-outs would count the connection too.
     const auto readTimeout = std::chrono::milliseconds(readTimeoutMs);
-    bool timedOut = false;
+    long timedOutAfterMs = 0;
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
         if (!running) break;
-        if (t.connected && Clock::now() - t.lastActivity > readTimeout) {
-            timedOut = true;
+        const auto now = Clock::now();
+        if (t.connected && now - t.lastActivity > readTimeout) {
+            timedOutAfterMs = readTimeoutMs;
+            break;
+        }
+        // The read time-out starts again with every byte; the deadline
+        // does not.
+        if (now > deadline) {
+            timedOutAfterMs = deadlineMs;
             break;
         }
         curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
@@ -196,8 +309,8 @@ HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) 
     }
     curl_multi_remove_handle(multi.get(), h);
 
-    if (timedOut) {
-        response.error = readTimedOutText(readTimeoutMs);
+    if (timedOutAfterMs > 0) {
+        response.error = readTimedOutText(timedOutAfterMs);
         return response;
     }
     if (t.tooLarge || (finished && code == CURLE_FILESIZE_EXCEEDED)) {
@@ -205,15 +318,21 @@ HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes) 
         return response;
     }
     if (!finished) {
-        response.error = "HTTP transfer interrupted";
+        response.error = "a comunicação com " + hostAndPort(url) + " foi interrompida";
+        return response;
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT && t.connected) {
+        response.error = readTimedOutText(readTimeoutMs);
         return response;
     }
     if (code != CURLE_OK) {
-        response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+        response.error = failureText(code, url);
         return response;
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect = location;
     response.status = static_cast<int>(status);
     response.statusLine = std::move(t.statusLine);
     response.body = std::move(t.body);

@@ -12,7 +12,8 @@ namespace net {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// Every wait of a request is bounded: 30 s unless the caller asks otherwise.
+// Every wait of a request is bounded, and so is the whole call: 30 s unless
+// the caller asks otherwise.
 inline constexpr long kDefaultTimeoutMs = 30000;
 
 struct HttpRequest {
@@ -36,8 +37,13 @@ struct HttpRequest {
     // Longest wait for data once connected (reset whenever data arrives);
     // 0 or less means the default, never an endless wait.
     long readTimeoutMs = kDefaultTimeoutMs;
-    // Follows up to 5 redirects to http or https addresses; credentials
-    // are not sent on to another host.
+    // Longest time for the whole call, redirects included: a server that
+    // sends one byte now and then cannot hold it longer. 0 or less means
+    // the default.
+    long deadlineMs = kDefaultTimeoutMs;
+    // Follows up to 5 redirects, only to the same scheme, host and port:
+    // a redirect to any other server fails the call before anything (a
+    // login body, a token) is sent there.
     bool followRedirects = false;
 };
 
@@ -47,8 +53,9 @@ struct HttpResponse {
     // Status line as the server sent it ("HTTP/1.1 500 Internal Server Error").
     std::string statusLine;
     std::string body;
-    // Transport failure (refused, time-out, TLS, answer too large); empty
-    // when the server answered. Never holds credentials.
+    // Transport failure (refused, time-out, TLS, answer too large, redirect
+    // to another server), in Portuguese with the library's own text after
+    // it; empty when the server answered. Never holds credentials.
     std::string error;
 
     bool answered() const { return error.empty() && status != 0; }
@@ -65,19 +72,32 @@ public:
     virtual HttpResponse send(const HttpRequest& request) = 0;
 };
 
-// text with every secret of the request (password, bearer token, the
-// password in the address, Authorization header values, also in their
-// percent-encoded forms) replaced by "***". Clients pass every error text
-// and status line through it before handing it out.
+// text with every secret of the request (password, the Basic value of
+// user and password, bearer token, the password in the address,
+// Authorization header values) replaced by "***", in every form of
+// hideTheseSecrets. Clients pass every error text and status line through
+// it before handing it out.
 std::string hideSecrets(std::string text, const HttpRequest& request);
 // The same for secrets a request carries in its body (a SOAP envelope's
-// password, a token request's form fields): each given secret, raw and
-// percent-encoded, becomes "***".
+// password, a token request's form fields): each given secret becomes
+// "***" raw, JSON-escaped, percent-encoded (also form-encoded) and in
+// base64, so an echo of any of them by a service is hidden too.
 std::string hideTheseSecrets(std::string text, const std::vector<std::string>& secrets);
+// Every form of the secret that hideTheseSecrets looks for, longest first.
+std::vector<std::string> secretForms(const std::vector<std::string>& secrets);
+// "user:password" in base64: what "Authorization: Basic" carries.
+std::string basicCredential(const std::string& user, const std::string& password);
+std::string base64(std::string_view bytes);
 
 // Error texts of our own that the libcurl client gives; fakes give the same.
-std::string readTimedOutText(long readTimeoutMs);
+// "tempo de resposta esgotado (30 s)": the seconds of the limit that ran out.
+std::string readTimedOutText(long timeoutMs);
+// "resposta maior que 16 MB recusada".
 std::string answerTooLargeText(std::size_t maxResponseBytes);
+// "não foi possível conectar a HOST:PORTA".
+std::string connectFailedText(const std::string& hostPort);
+// "redirecionamento para outro servidor recusado: HOST".
+std::string redirectRefusedText(const std::string& host);
 
 // RFC 3986: unreserved characters stay, every other byte becomes %XX.
 std::string percentEncode(std::string_view text);

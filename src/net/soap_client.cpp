@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
+
+#include "net/answer_limits.h"
 
 namespace net {
 namespace {
@@ -60,11 +63,36 @@ struct ParsedAnswer {
     std::string problem;
 };
 
+// Depth of the deepest element, walked without recursion.
+int depthOf(const pugi::xml_node& root) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = root.first_child();
+    while (n && n != root) {
+        deepest = std::max(deepest, depth + 1);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n && n != root) n = n.next_sibling();
+    }
+    return deepest;
+}
+
 void parseAnswer(const std::string& answer, ParsedAnswer& out) {
     const auto parsed = out.doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         out.problem = "A resposta do serviço web não é um XML válido (" + std::string(parsed.description()) +
                       ", posição " + std::to_string(parsed.offset) + ").";
+        return;
+    }
+    if (depthOf(out.doc) > kMaxAnswerDepth) {
+        out.problem = "A resposta do serviço web não pôde ser lida: elementos aninhados em mais de " +
+                      std::to_string(kMaxAnswerDepth) + " níveis.";
         return;
     }
     const auto envelope = out.doc.document_element();
@@ -123,6 +151,10 @@ std::string callSoap(HttpClient& http, const SoapCall& call) {
     request.body = soapEnvelope(call);
     request.connectTimeoutMs = call.connectTimeoutMs;
     request.readTimeoutMs = call.readTimeoutMs;
+    // A move of the service on its own server is followed; a redirect to
+    // another server fails the call before the envelope (and the password
+    // in it) goes there.
+    request.followRedirects = true;
     const HttpResponse response = http.send(request);
     if (!response.error.empty() || response.status == 0)
         throw SoapError("Não foi possível acessar o serviço web: " +

@@ -31,7 +31,7 @@ struct SoapCall {
     // an argument): masked wherever an error quotes the service.
     std::vector<std::string> secrets;
     long connectTimeoutMs = 0;
-    long readTimeoutMs = 30000;
+    long readTimeoutMs = kDefaultTimeoutMs;
 };
 
 // "ns" + "operation", with nothing added between them: the service's

@@ -47,10 +47,10 @@ std::string formBody(const Fields& fields) {
 
 std::string HttpResponse::failureText() const {
     if (!error.empty()) return error;
-    if (status == 0) return "No answer from the server";
+    if (status == 0) return "nenhuma resposta do servidor";
     if (status >= 200 && status < 300) return {};
     if (!statusLine.empty()) return statusLine;
-    return "HTTP error " + std::to_string(status);
+    return "erro HTTP " + std::to_string(status);
 }
 
 } // namespace net

@@ -78,6 +78,9 @@ std::string TF_SEFAZ::buscarResposta(const RelaySettings& settings, const std::s
     req.user = settings.usuario;
     req.password = settings.senha;
     req.readTimeoutMs = readTimeoutMs;
+    // The relay answers at once or not at all: the whole call, not only
+    // each wait, is bounded by the same limit.
+    req.deadlineMs = readTimeoutMs;
     net::HttpResponse resp = http_.send(req);
     pump();
     if (!resp.success())

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "net/answer_limits.h"
+
 namespace returns {
 namespace {
 
@@ -93,6 +95,11 @@ std::string_view visilogJson(std::string_view answer) {
 
 std::vector<VisilogRoute> parseVisilogRoutes(std::string_view answer) {
     const std::string_view text = visilogJson(answer);
+    // Routes nest three levels; an answer nested far deeper is not read
+    // (a parse and a copy of it would run out of stack).
+    if (net::jsonTooDeep(text))
+        throw VisilogAnswerUnreadable("A resposta do serviço de rotas do Visilog não pôde ser lida: listas aninhadas "
+                                      "em mais de " + std::to_string(net::kMaxAnswerDepth) + " níveis.");
     Json json = Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded())
         throw VisilogAnswerUnreadable(

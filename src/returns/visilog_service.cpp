@@ -22,22 +22,22 @@ bool allDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
-// The forms in which the password may come back quoted by the service: as
-// typed, and escaped as it travels inside SeacAut.
-std::vector<std::string> secretsOf(const settings::VisilogService& service) {
-    std::vector<std::string> secrets{service.senha};
-    try {
-        const std::string quoted = nlohmann::json(service.senha).dump();
-        secrets.push_back(quoted.substr(1, quoted.size() - 2));
-    } catch (const nlohmann::json::exception&) {
-    }
-    return secrets;
-}
+// The password, hidden wherever the service quotes it (raw, escaped as it
+// travels inside SeacAut, encoded: every form net::hideTheseSecrets knows).
+std::vector<std::string> secretsOf(const settings::VisilogService& service) { return {service.senha}; }
 
 } // namespace
 
 std::string seacAut(const settings::VisilogService& service) {
-    if (!service.conta) notConfigured("o número da conta", "CONTA_WS_VISILOG");
+    if (!service.conta) {
+        // A value that is there but no whole number is a typing error, not
+        // a missing setting.
+        if (!common::trim(service.contaTexto).empty())
+            throw std::runtime_error(std::string(kServiceName) + "o número da conta nos parâmetros da empresa "
+                                     "(CONTA_WS_VISILOG) não é um número: \"" + common::trim(service.contaTexto) +
+                                     "\".");
+        notConfigured("o número da conta", "CONTA_WS_VISILOG");
+    }
     std::string local = common::trim(service.local);
     if (local.empty()) notConfigured("o código do local", "LOCAL_WS_VISILOG");
     if (allDigits(local) && local.size() < 3) local.insert(0, 3 - local.size(), '0');

@@ -27,7 +27,7 @@ struct VisilogFetch {
     // The console's period fields as displayed ("dd/mm/yyyy").
     std::string dateI;
     std::string dateF;
-    long readTimeoutMs = 30000;
+    long readTimeoutMs = net::kDefaultTimeoutMs;
 };
 
 // getRotasPer with SeacAut, empty Lote, status and codRota and the period;

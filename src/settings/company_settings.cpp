@@ -86,6 +86,7 @@ CompanySettings readCompanySettings(db::Session& session, std::int64_t codigoEmp
     s.visilog.url = text(row, "URL_WS_VISILOG");
     s.visilog.namespaceWs = text(row, "NAMESPACE_WS_VISILOG");
     s.visilog.conta = optionalInt(row, "CONTA_WS_VISILOG");
+    s.visilog.contaTexto = text(row, "CONTA_WS_VISILOG");
     s.visilog.local = text(row, "LOCAL_WS_VISILOG");
     s.visilog.usuario = text(row, "USUARIO_WS_VISILOG");
     s.visilog.senha = text(row, "SENHA_WS_VISILOG");

@@ -24,6 +24,7 @@ struct VisilogService {
     std::string url;                    // URL_WS_VISILOG: the route web service's host
     std::string namespaceWs;            // NAMESPACE_WS_VISILOG: the service's namespace
     std::optional<std::int64_t> conta;  // CONTA_WS_VISILOG: account number
+    std::string contaTexto;             // the same as stored (to tell a typing error)
     std::string local;                  // LOCAL_WS_VISILOG: location code, three digits as text
     std::string usuario;                // USUARIO_WS_VISILOG
     std::string senha;                  // SENHA_WS_VISILOG (never shown or logged)

@@ -78,6 +78,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
 
     LoopbackAnswer responder(const testsupport::RecordedRequest& r) {
         if (r.path == "/rx/token") return {200, R"({"access_token":"rx-token"})"};
+        if (r.path == "/rx/estados" && estadoFalha) return {500, R"({"message":"indisponivel"})"};
         if (r.path == "/rx/estados") return {200, R"({"success":true,"data":[{"id":"41"}]})"};
         if (r.path == "/rx/cidades") return {200, R"({"success":true,"data":[{"id":"4104808"}]})"};
         if (r.path == "/rx/pedidos" && recusarPedido) return {200, R"({"success":false,"message":"recusado"})"};
@@ -99,6 +100,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
     testsupport::LoopbackServer ravex;
     std::atomic<int> ids{0};
     std::atomic<bool> recusarPedido{false};
+    std::atomic<bool> estadoFalha{false};
 };
 
 TEST_F(RavexCli, PedidoSendsTheOrderAndPrintsTheLog) {
@@ -144,6 +146,24 @@ TEST_F(RavexCli, ARefusedOrderExitsOneAndKeepsItPending) {
         << r.out;
     EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO"), "0");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX FROM NORVA_FIN.CLIENTE"), "ID-2");
+}
+
+// A state lookup that failed is no "state not found": the send ends in red
+// before the city lookup and the customer go out without a state.
+TEST_F(RavexCli, AFailedStateLookupEndsTheOrderSend) {
+    estadoFalha = true;
+    auto r = run("monitoramento --empresa 3 --pedido 401 --acao envia-pedido");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("[vermelho] Atenção! Falha no ObterEstado - {\"message\":\"indisponivel\"}"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Estado não encontrada"), std::string::npos) << r.out;
+    EXPECT_EQ(caminhos(), (std::vector<std::string>{"POST /rx/grupos", "GET /rx/estados"}));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO"), "0");
+    EXPECT_EQ(texto("SELECT SITUACAO || ' ' || RESOLVE_INTEGRACAO FROM NORVA_MAT.INTEGRACAO_LOG L JOIN "
+                    "NORVA_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO "
+                    "WHERE R.NOME_RECURSO = 'obterEstado'"),
+              "Integração Pendente (Servidor) 1");
 }
 
 TEST_F(RavexCli, VeiculosSendOneActionPerVehicleInTheOrderGiven) {

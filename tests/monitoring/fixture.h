@@ -20,7 +20,7 @@ using testsupport::ScriptedAnswer;
 
 // The client's text when nothing listens at the fixture's APIs.
 inline const std::string kConexaoRecusada =
-    "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server";
+    "não foi possível conectar a 127.0.0.1:9 (Couldn't connect to server)";
 
 inline const db::DateTime kAgora = db::DateTime::fromParts(2026, 12, 15, 10, 0, 0);
 

@@ -106,10 +106,10 @@ TEST_F(PathFindTest, ConfirmFailuresAbortWithTheirText) {
     const Case cases[] = {
         {"wrong status", ScriptedAnswer::withStatus(201, R"({"ok":1})"),
          R"(Atenção! Falha na Confirmação do Carregamento de Pedidos - {"ok":1}, verique no console de integração)",
-         "Integração Concluida"},
+         "Integração Pendente (Falha)"},
         {"not json", ScriptedAnswer::ok("OK"),
          "Atenção! Falha na Confirmação do Carregamento de Pedidos - OK, verique no console de integração",
-         "Integração Concluida"},
+         "Integração Pendente (Falha)"},
         {"refused", ScriptedAnswer::refused(),
          "Atenção! Falha na Confirmação do Carregamento de Pedidos - " + kConexaoRecusada +
              ", verique no console de integração",

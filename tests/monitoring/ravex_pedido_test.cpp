@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                      h.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-2")));
                  },
                  {"POST /rx/pedidos", "POST /rx/pedidos/9001/itens", "POST /rx/pedidos/9001/itens"},
-                 "[vermelho] Atenção! Falha no Envio do Pedido - Read timed out after 30000 ms, verique no console de "
+                 "[vermelho] Atenção! Falha no Envio do Pedido - tempo de resposta esgotado (30 s), verique no console de "
                  "integração"}),
     [](const ::testing::TestParamInfo<Retomada>& i) { return std::string(i.param.nome); });
 

@@ -237,6 +237,7 @@ TEST_F(RavexRoteirizadorTest, LoadingOrderCarriedFromThePreviousElementWhenNull)
     };
     for (const auto& c : casos) {
         exec("DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO");
+        exec("DELETE FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL");
         exec("UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO BETWEEN 301 AND 303");
         rx.once("GET", kRotas, ScriptedAnswer::ok(rotas({rota("R1", "ABC 1234")})));
         rx.once("GET", "/rx/rotas/R1/itens",
@@ -336,7 +337,9 @@ TEST_F(RavexRoteirizadorTest, FailedOrUnreadableAnswersRollBackAndRecordTheFailu
         ASSERT_FALSE(ids.empty());
         EXPECT_EQ(ids.back().find(std::string(c.falha) + " Pendente INCLUSÃO") != std::string::npos, true)
             << ids.back();
-        EXPECT_EQ(ponteiro(), kAgora.toBrazilianDateTime());
+        // A failed fetch leaves the window where it was: the next fetch asks
+        // for the same routes again.
+        EXPECT_EQ(ponteiro(), "14/12/2026 08:00:00");
     }
 }
 

@@ -64,14 +64,15 @@ TEST_F(RavexVeiculoTest, ANewVehicleSendsItsTypeLooksForTheCarrierAndIsSent) {
     EXPECT_FALSE(m->estado.vErro);
     EXPECT_EQ(chamadas(), (std::vector<std::string>{"POST /rx/tipos", "GET /rx/transportadoras/11.222%2F0001",
                                                     "POST /rx/veiculos"}));
-    // Weight from the kilogram capacity, cubage from the cubic metres; the
-    // tare is the type's heaviest vehicle; two axles for a '05' vehicle.
+    // "peso" from the cubic metres, "cubagem" from the kilograms, as the
+    // service reads them; the tare is the type's heaviest vehicle; two axles
+    // for a '05' vehicle.
     EXPECT_EQ(rx.requestsTo("POST", "/rx/tipos").at(0).body,
-              R"({"nome":"Transportes Sul","peso":"12000","cubagem":"45.5","tara":"7000","descricao":"",)"
+              R"({"nome":"Transportes Sul","peso":"45.5","cubagem":"12000","tara":"7000","descricao":"",)"
               R"("ehCavalo":false})");
     EXPECT_EQ(rx.requestsTo("POST", "/rx/veiculos").at(0).body,
-              R"({"transportadoraId":"","tipoVeiculoId":"TV-1","frota":"F-20","placa":"RVX1A23","peso":"12000",)"
-              R"("cubagem":"45.5","tara":"6500.5","eixos":"2","spot":false,"estrangeiro":false})");
+              R"({"transportadoraId":"","tipoVeiculoId":"TV-1","frota":"F-20","placa":"RVX1A23","peso":"45.5",)"
+              R"("cubagem":"12000","tara":"6500.5","eixos":"2","spot":false,"estrangeiro":false})");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX FROM NORVA_FRO.TIPO_FROTA"), "TV-1");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 20"), "V-20");
     EXPECT_EQ(texto("SELECT COALESCE(ID_INTEGRACAO_RAVEX, '-') FROM NORVA_FRO.PROPRIETARIO"), "-");

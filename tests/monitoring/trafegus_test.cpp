@@ -334,7 +334,7 @@ TEST_F(TrafegusTest, MissingVehicleAndHelperAreCreatedWithTheirWrappedBodies) {
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(600), 2);
     EXPECT_EQ(http.requestsTo("POST", "/tf/veiculo").at(0).body,
-              R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":3}]})");
+              R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":"3"}]})");
     EXPECT_EQ(http.requestsTo("POST", "/tf/ajudante").at(0).body,
               R"({"ajudante":[{"cpf_ajudante":"98765432100","nome":"Pedro Ajudante"}]})");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 3"), "V-9");
@@ -345,8 +345,10 @@ TEST_F(TrafegusTest, MissingVehicleAndHelperAreCreatedWithTheirWrappedBodies) {
 }
 
 TEST_F(TrafegusTest, VehicleTypeFollowsTheWheelsetMapping) {
-    const std::pair<const char*, const char*> casos[] = {{"00", "1"},  {"03", "2"},  {"01", "3"}, {"04", "5"},
-                                                         {"05", "6"},  {"02", "7"},  {"06", "null"}};
+    // Sent as the column's text, as every query column; null stays null.
+    const std::pair<const char*, const char*> casos[] = {{"00", "\"1\""}, {"03", "\"2\""}, {"01", "\"3\""},
+                                                         {"04", "\"5\""}, {"05", "\"6\""}, {"02", "\"7\""},
+                                                         {"06", "null"}};
     http.on("POST", "/tf/veiculo", ScriptedAnswer::ok(R"({"codigo_veiculo":"V-9"})"));
     for (const auto& [rodado, tipo] : casos) {
         exec(std::string("UPDATE NORVA_FRO.EQUIPAMENTO SET TIPO_RODADO = '") + rodado + "'");

@@ -75,6 +75,51 @@ TEST(HideSecrets, MasksEveryCredentialOfTheRequestInAnyForm) {
               R"(Fault: {"AUT_SENHA":"***"} ***)");
 }
 
+// A service echoes what it received in whatever form it holds it: each
+// form of the secret is hidden.
+TEST(HideSecrets, EveryFormAServiceMayEchoIsHidden) {
+    const std::string secret = "p\"a/ss w@rd-ção";
+    const std::string user = "usuario";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"raw", "a " + secret + " b"},
+        {"JSON-escaped", R"(a p\"a/ss w@rd-ção b)"},
+        {"JSON-escaped, ASCII only", R"(a p\"a/ss w@rd-\u00e7\u00e3o b)"},
+        {"JSON-escaped with escaped slash", R"(a p\"a\/ss w@rd-ção b)"},
+        {"percent-encoded", "a " + net::percentEncode(secret) + " b"},
+        {"percent-encoded, lower-case hex", "a p%22a%2fss%20w%40rd-%c3%a7%c3%a3o b"},
+        {"form-encoded", "a p%22a%2Fss+w%40rd-%C3%A7%C3%A3o b"},
+        {"base64", "a " + net::base64(secret) + " b"},
+        {"Basic value of user and password", "Authorization: Basic " + net::basicCredential(user, secret) + " b"},
+        {"base64 inside a longer base64 text", "a " + net::base64("x" + secret + "yz") + " b"},
+    };
+    net::HttpRequest request;
+    request.user = user;
+    request.password = secret;
+    for (const auto& c : cases) {
+        const std::string shown = net::hideSecrets(c.text, request);
+        EXPECT_EQ(shown.find("w@rd"), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ(shown.find("w%40rd"), std::string::npos) << c.name << ": " << shown;
+        EXPECT_NE(shown.find("***"), std::string::npos) << c.name << ": " << shown;
+        // Only the secret goes: base64 of other text and the words around stay.
+        EXPECT_EQ(shown.substr(0, 2), c.text.substr(0, 2)) << c.name;
+    }
+    EXPECT_EQ(net::hideSecrets("a " + net::base64("outra coisa") + " b", request),
+              "a " + net::base64("outra coisa") + " b");
+}
+
+TEST(TransportTexts, SayWhatHappenedInPortuguese) {
+    EXPECT_EQ(net::readTimedOutText(30000), "tempo de resposta esgotado (30 s)");
+    EXPECT_EQ(net::readTimedOutText(12000), "tempo de resposta esgotado (12 s)");
+    EXPECT_EQ(net::readTimedOutText(150), "tempo de resposta esgotado (0,15 s)");
+    EXPECT_EQ(net::answerTooLargeText(16u * 1024u * 1024u), "resposta maior que 16 MB recusada");
+    EXPECT_EQ(net::answerTooLargeText(1024), "resposta maior que 1 kB recusada");
+    EXPECT_EQ(net::connectFailedText("127.0.0.1:9"), "não foi possível conectar a 127.0.0.1:9");
+    EXPECT_EQ(net::redirectRefusedText("outro"), "redirecionamento para outro servidor recusado: outro");
+}
+
 class CurlClient : public ::testing::Test {
 protected:
     LoopbackServer service;
@@ -204,6 +249,9 @@ TEST_F(CurlClient, AnswersComeBackWithStatusBodyAndStatusLine) {
          "", "HTTP/1.1 302 Found"},
         {"redirect followed when asked", {302, "", "text/plain", {}, {{"Location", "/destino"}}}, true, 200,
          "chegou", ""},
+        {"redirect to the same server by its full address",
+         {308, "", "text/plain", {}, {{"Location", "http://127.0.0.1:" + std::to_string(service.port()) + "/destino"}}},
+         true, 200, "chegou", ""},
     };
     service.answer("/destino", LoopbackAnswer{200, "chegou"});
     for (const auto& c : cases) {
@@ -220,32 +268,77 @@ TEST_F(CurlClient, AnswersComeBackWithStatusBodyAndStatusLine) {
     }
 }
 
-TEST_F(CurlClient, ARedirectToAnotherServiceCarriesNoCredentials) {
+// A redirect elsewhere (another port, host or scheme) fails the call: a
+// login body, a password or a token never reaches that server, whatever the
+// status says about repeating the request.
+TEST_F(CurlClient, ARedirectToAnotherServerFailsTheCallAndSendsNothingThere) {
     LoopbackServer other;
-    other.answer("/destino", LoopbackAnswer{200, "chegou"});
-    service.answer("/api", LoopbackAnswer{302, "", "text/plain", {}, {{"Location", other.url("/destino")}}});
-    const std::vector<std::pair<const char*, std::function<void(net::HttpRequest&)>>> credentials = {
-        {"basic",
-         [](auto& r) {
-             r.user = "usuario";
-             r.password = kPassword;
-         }},
-        {"bearer", [](auto& r) { r.bearerToken = kToken; }},
+    other.setFallback(LoopbackAnswer{200, R"({"token":"do-outro"})"});
+    const std::vector<std::pair<std::string, std::string>> targets = {
+        {other.url("/login"), "127.0.0.1:" + std::to_string(other.port())},
+        {"http://localhost:" + std::to_string(service.port()) + "/login", "localhost:" + std::to_string(service.port())},
+        {"https://127.0.0.1:" + std::to_string(service.port()) + "/login",
+         "127.0.0.1:" + std::to_string(service.port())},
     };
-    for (const auto& [style, addCredential] : credentials) {
-        SCOPED_TRACE(style);
-        service.clearRequests();
-        other.clearRequests();
-        auto req = request();
-        req.followRedirects = true;
-        addCredential(req);
-        auto resp = http.send(req);
-        EXPECT_EQ(resp.body, "chegou");
-        ASSERT_EQ(service.requestCount(), 1u);
-        EXPECT_TRUE(service.requests()[0].hasHeader("Authorization"));
-        ASSERT_EQ(other.requestCount(), 1u);
-        EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    for (int status : {301, 302, 303, 307, 308}) {
+        for (const auto& [target, shown] : targets) {
+            SCOPED_TRACE(std::to_string(status) + " to " + target);
+            service.clearRequests();
+            other.clearRequests();
+            service.answer("/api", LoopbackAnswer{status, "", "text/plain", {}, {{"Location", target}}});
+            auto req = request();
+            req.method = "POST";
+            req.body = R"({"uuid":"S3nh@Secreta"})";
+            req.user = "usuario";
+            req.password = kPassword;
+            req.followRedirects = true;
+            auto resp = http.send(req);
+            EXPECT_FALSE(resp.answered());
+            EXPECT_EQ(resp.error, net::redirectRefusedText(shown));
+            EXPECT_TRUE(resp.body.empty());
+            EXPECT_EQ(service.requestCount(), 1u);
+            EXPECT_EQ(other.requestCount(), 0u);
+        }
     }
+}
+
+TEST_F(CurlClient, ARedirectOnTheSameServerRepeatsOrTurnsToGetAsItsStatusSays) {
+    service.answer("/destino", LoopbackAnswer{200, "chegou"});
+    for (int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        service.clearRequests();
+        service.answer("/api", LoopbackAnswer{status, "", "text/plain", {}, {{"Location", "/destino"}}});
+        auto req = request();
+        req.method = "POST";
+        req.body = "corpo";
+        req.bearerToken = kToken;
+        req.followRedirects = true;
+        auto resp = http.send(req);
+        EXPECT_EQ(resp.body, "chegou") << resp.error;
+        const auto sent = service.requests();
+        ASSERT_EQ(sent.size(), 2u);
+        const bool repeats = status != 302;
+        EXPECT_EQ(sent[1].method, repeats ? "POST" : "GET");
+        EXPECT_EQ(sent[1].body, repeats ? "corpo" : "");
+        EXPECT_EQ(sent[1].header("Authorization"), "Bearer " + kToken);
+    }
+}
+
+// The read time-out starts again with every byte; the deadline of the
+// whole call does not.
+TEST(CurlClientDeadline, AServerSendingOneByteAtATimeCannotHoldTheCall) {
+    nettest::RawService dribble("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + std::string(500, 'x'),
+                                std::chrono::milliseconds(20));
+    net::CurlHttpClient http;
+    net::HttpRequest req;
+    req.url = dribble.url("/api");
+    req.readTimeoutMs = 1000;
+    req.deadlineMs = 700;
+    const auto start = std::chrono::steady_clock::now();
+    auto resp = http.send(req);
+    EXPECT_FALSE(resp.answered());
+    EXPECT_EQ(resp.error, "tempo de resposta esgotado (0,7 s)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // Every way a transfer can fail, each tried with the three ways a
@@ -261,7 +354,7 @@ TEST_F(CurlClient, TransportFailuresReportWhatWentWrongWithoutCredentials) {
     } cases[] = {
         {"refused connection",
          [](auto& r) { r.url = "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/x"; },
-         net::CurlHttpClient::kDefaultMaxResponseBytes, "Failed to connect to 127.0.0.1 port", false},
+         net::CurlHttpClient::kDefaultMaxResponseBytes, "não foi possível conectar a 127.0.0.1:", false},
         {"read time-out",
          [&](auto& r) {
              service.answer("/api", LoopbackAnswer{200, "tarde", "text/plain", std::chrono::milliseconds(5000)});
@@ -275,7 +368,7 @@ TEST_F(CurlClient, TransportFailuresReportWhatWentWrongWithoutCredentials) {
              service.answer("/api", a);
              (void)r;
          },
-         net::CurlHttpClient::kDefaultMaxResponseBytes, "transfer closed with 900 bytes remaining to read", true},
+         net::CurlHttpClient::kDefaultMaxResponseBytes, "foi interrompida (", true},
         {"announced answer over the cap",
          [&](auto&) { service.answer("/api", LoopbackAnswer{200, std::string(4096, 'a')}); }, 1024,
          net::answerTooLargeText(1024), true},
@@ -288,11 +381,11 @@ TEST_F(CurlClient, TransportFailuresReportWhatWentWrongWithoutCredentials) {
          1024, net::answerTooLargeText(1024), true},
         {"line break in a header",
          [](auto& r) { r.headers = {{"grupo", "A\r\nX-Injetado: 1"}}; },
-         net::CurlHttpClient::kDefaultMaxResponseBytes, "Invalid request header 'grupo'", false},
+         net::CurlHttpClient::kDefaultMaxResponseBytes, "cabeçalho inválido na requisição: 'grupo'", false},
         {"neither http nor https", [](auto& r) { r.url = "file:///etc/passwd"; },
          net::CurlHttpClient::kDefaultMaxResponseBytes, "", false},
         {"TLS spoken to a plain service", [&](auto& r) { r.url = "https" + service.url("/api").substr(4); },
-         net::CurlHttpClient::kDefaultMaxResponseBytes, "SSL", false},
+         net::CurlHttpClient::kDefaultMaxResponseBytes, "falha na conexão segura com 127.0.0.1:", false},
         {"certificate no trusted authority signed",
          [&](auto& r) {
              tls = std::make_unique<LoopbackServer>(LoopbackServer::Transport::SelfSignedTls);
@@ -387,11 +480,7 @@ TEST(CurlClientConnect, GivesUpWhenTheConnectionIsNeverAccepted) {
     auto resp = http.send(req);
     EXPECT_FALSE(resp.answered());
     EXPECT_EQ(resp.error.find("S3nh"), std::string::npos) << resp.error;
-    // libcurl words a connect time-out in two ways, depending on whether the
-    // connection attempt or its overall clock ran out first.
-    EXPECT_TRUE(resp.error.find("Timeout was reached") != std::string::npos ||
-                resp.error.find("Connection timeout after") != std::string::npos)
-        << resp.error;
+    EXPECT_EQ(resp.error, "não foi possível conectar a " + listener.url("").substr(7) + " (Timeout was reached)");
 }
 
 TEST_F(CurlClient, NoTimeOutMeansTheDefaultNotAnEndlessWait) {

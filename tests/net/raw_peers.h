@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -41,12 +43,14 @@ inline int startConnection(int port) {
     return fd;
 }
 
-// Accepts one connection, reads the request head and writes `answer` as is.
+// Accepts one connection, reads the request head and writes `answer` as is
+// (with perByte, one byte at a time with that pause between them: a server
+// that keeps a connection alive without ever finishing).
 class RawService {
 public:
-    explicit RawService(std::string answer) {
+    explicit RawService(std::string answer, std::chrono::milliseconds perByte = std::chrono::milliseconds(0)) {
         listener_ = listenOnLoopback(1, port_);
-        thread_ = std::thread([this, answer = std::move(answer)] {
+        thread_ = std::thread([this, perByte, answer = std::move(answer)] {
             int fd = ::accept(listener_, nullptr, nullptr);
             if (fd < 0) return;
             std::string head;
@@ -56,11 +60,19 @@ public:
                 if (n <= 0) break;
                 head.append(buf, static_cast<std::size_t>(n));
             }
-            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (perByte.count() == 0) {
+                ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            } else {
+                for (char c : answer) {
+                    if (stop_ || ::send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+                    std::this_thread::sleep_for(perByte);
+                }
+            }
             ::close(fd);
         });
     }
     ~RawService() {
+        stop_ = true;
         ::shutdown(listener_, SHUT_RDWR); // wakes accept when no client came
         thread_.join();
         ::close(listener_);
@@ -72,6 +84,7 @@ public:
 private:
     int listener_ = -1;
     int port_ = 0;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

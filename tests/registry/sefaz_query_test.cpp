@@ -268,7 +268,7 @@ TEST_F(SefazQuery, FailuresEndAsMinusOneWithTheReasonAndNoSecret) {
              r.setAnswer(RelayAnswer{200, FakeRelay::fixture("cad_111_ativo.xml"), "application/xml",
                                      std::chrono::milliseconds(5000)});
          },
-         "timed out", true, true},
+         "tempo de resposta esgotado (0,15 s)", true, true},
         {"service exception", [](FakeRelay& r) { r.setFixture("excecao.txt"); },
          "br.com.edoc.Falha de comunicação com a SEFAZ-SP tente novamente\n", true, false},
         {"no settings", [&](FakeRelay&) { erp.exec("DELETE FROM NORVA_NFE.PARAMETROS"); },

@@ -64,9 +64,114 @@ protected:
         return r;
     }
 
+    std::string texto(const std::string& sql) {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        auto s = db::Session::open(o);
+        auto d = db::selectAll(*s, sql);
+        return d.empty() || d.at(0, 0).isNull() ? "<none>" : d.at(0, 0).asString();
+    }
+    std::string ponteiro() {
+        return texto("SELECT PONTEIRO_INTEGRACAO FROM NORVA_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_RECURSO = 2");
+    }
+
     testsupport::LoopbackServer server;
     fs::path cli, dir;
 };
+
+// A fetch that fails (server error, time-out, unreadable answer) keeps the
+// window where it was, so no route between the old start and now is lost.
+TEST_F(RavexCli, AFailedFetchLeavesTheWindowWhereItWas) {
+    const std::string rota = R"({"success":true,"data":[{"id":"R1","distanciaAjustadaemMetros":"1500","veiculo":)"
+                             R"({"Placa":"ABC 1234"}}]})";
+    struct Caso {
+        const char* nome;
+        testsupport::LoopbackAnswer rotas, itens;
+    } casos[] = {
+        {"routes 500", {500, R"({"success":false})"}, {200, "{}"}},
+        {"routes not JSON", {200, "<html>"}, {200, "{}"}},
+        {"items 500", {200, rota}, {500, "{}"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        server.answer("GET", "/rx/rotas", c.rotas);
+        server.answer("GET", "/rx/rotas/R1/itens", c.itens);
+        auto r = run("--empresa 1 --sim");
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(ponteiro(), "14/12/2026 08:00:00");
+    }
+    const auto pedidos = server.requests();
+    for (const auto& p : pedidos)
+        if (p.path == "/rx/rotas") {
+            EXPECT_EQ(p.field("pDataInicial"), "2026-12-14T08:00:00.000Z");
+        }
+}
+
+// A fetch stopped by a refused order, fetched again: the route already
+// imported is passed over with a black line and the next one is imported.
+TEST_F(RavexCli, AFetchResumedAfterAStopSkipsTheRouteAlreadyImported) {
+    {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        auto s = db::Session::open(o);
+        s->executeScript("INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+                         "VALUES (103, 1, 1, 'C');");
+    }
+    server.answer("GET", "/rx/rotas",
+                  {200, R"({"success":true,"data":[{"id":"R1","distanciaAjustadaemMetros":"1500","veiculo":)"
+                        R"({"Placa":"ABC 1234"}},{"id":"R2","distanciaAjustadaemMetros":"900","veiculo":)"
+                        R"({"Placa":"ABC 1234"}}]})"});
+    server.answer("GET", "/rx/rotas/R1/itens",
+                  {200, R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}},)"
+                        R"({"pedido":{"numero":103,"ordemCarregamento":2}}]})"});
+    server.answer("GET", "/rx/rotas/R2/itens",
+                  {200, R"({"success":true,"data":[{"pedido":{"numero":102,"ordemCarregamento":1}}]})"});
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("[vermelho] Pedido cancelado\n"), std::string::npos) << r.out;
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R2'"), "0");
+
+    r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string manifesto = texto("SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'");
+    EXPECT_NE(r.out.find("[preto] Roteirização id: R1 já importada no romaneio " + manifesto + ", ignorada...\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[verde] Roteirização id: R2 concluída...\n"), std::string::npos) << r.out;
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"), "1");
+    EXPECT_EQ(texto("SELECT R.ID_INTEGRACAO_RAVEX FROM NORVA_VEN.PEDIDO P JOIN NORVA_VEN.ROMANEIO R ON "
+                    "R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 102"),
+              "R2");
+    // Only the fetch imported to its end moved the window (to the time of
+    // that fetch).
+    EXPECT_NE(ponteiro(), "14/12/2026 08:00:00");
+}
+
+// A loading order that is text and a distance of 30 digits are bad numbers
+// of their field: the fetch fails and nothing of the route is written.
+TEST_F(RavexCli, BadNumbersAreRefused) {
+    struct Caso {
+        const char* nome;
+        std::string distancia, ordem;
+    } casos[] = {
+        {"loading order as text", "\"1500\"", "\"x\""},
+        {"distance of 30 digits", "\"123456789012345678901234567890\"", "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        server.answer("GET", "/rx/rotas",
+                      {200, R"({"success":true,"data":[{"id":"R1","distanciaAjustadaemMetros":)" + c.distancia +
+                                R"(,"veiculo":{"Placa":"ABC 1234"}}]})"});
+        server.answer("GET", "/rx/rotas/R1/itens",
+                      {200, R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}},)"
+                            R"({"pedido":{"numero":102,"ordemCarregamento":)" + c.ordem + "}}]}"});
+        auto r = run("--empresa 1 --sim");
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find("[vermelho] Atenção! Falha na Atualização de "), std::string::npos) << r.out;
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO"), "0");
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), "0");
+    }
+}
 
 TEST_F(RavexCli, FetchesTheRoutesAndPrintsTheLog) {
     server.answer("GET", "/rx/rotas",

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "support/fake_visilog.h"
@@ -112,6 +113,79 @@ TEST_F(VisilogCli, FailuresExitOneAndBadArgumentsTwo) {
     EXPECT_EQ(run("--empresa 1 --de 2026-12-01 --sim").status, 2);
     EXPECT_EQ(run("--empresa 1 --arquivo x.txt --sim").status, 2);
     EXPECT_EQ(fake.calls().size(), 3u);
+}
+
+std::string contar(const fs::path& dir, const std::string& sql) {
+    db::SessionOptions o;
+    o.dataFolder = dir;
+    auto s = db::Session::open(o);
+    return db::selectAll(*s, sql).at(0, 0).asString();
+}
+
+// The undo takes every inconsistency of the import away, also those of a
+// route without a plate (its manifest number never written) and of a route
+// whose every stop was refused (its manifest deleted again).
+TEST_F(VisilogCli, UndoLeavesTheDatabaseAsBeforeTheImport) {
+    fake.answerRoutes(R"(T|[{"ROT_PLACA":"","ROT_CODROTA":"5","ROT_LISTPED":[]},)"
+                      R"({"ROT_PLACA":"ABC1234","ROT_CODROTA":"6","ROT_LISTPED":[{"PED_DOC":999,"PED_ROTA_SEQ":1,)"
+                      R"("PED_ROTA":6}]},)"
+                      R"({"ROT_PLACA":"ABC1234","ROT_CODROTA":"7","ROT_LISTPED":[{"PED_DOC":101,"PED_ROTA_SEQ":1,)"
+                      R"("PED_ROTA":7}]}])");
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "2");
+    const std::string id = contar(dir, "SELECT ID_RETORNO_ROTEIRIZADOR FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
+
+    auto undo = testsupport::runCli(cli, "desfazer --banco " + dir.string() + " --empresa 1 --retorno " + id + " --sim",
+                                    dir, "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+    EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+    for (const char* tabela : {"NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS", "NORVA_VEN.RETORNO_ROTEIRIZADOR",
+                               "NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO", "NORVA_VEN.ROMANEIO"})
+        EXPECT_EQ(contar(dir, std::string("SELECT COUNT(*) FROM ") + tabela), "0") << tabela;
+    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), "0");
+}
+
+// An inconsistency of a later import of the same day, after its first
+// manifest, stays.
+TEST_F(VisilogCli, UndoKeepsTheInconsistenciesOfTheOtherImports) {
+    fake.answerRoutes(R"(T|[{"ROT_PLACA":"","ROT_CODROTA":"5","ROT_LISTPED":[]}])");
+    EXPECT_EQ(run("--empresa 1 --sim").status, 1);
+    fake.answerRoutes(R"(T|[{"ROT_PLACA":"ABC1234","ROT_CODROTA":"7","ROT_LISTPED":[{"PED_DOC":101,)"
+                      R"("PED_ROTA_SEQ":1,"PED_ROTA":7}]},{"ROT_PLACA":"","ROT_CODROTA":"8","ROT_LISTPED":[]}])");
+    EXPECT_EQ(run("--empresa 1 --sim").status, 1);
+    const std::string id = contar(dir, "SELECT MIN(ID_RETORNO_ROTEIRIZADOR) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
+    auto undo = testsupport::runCli(cli, "desfazer --banco " + dir.string() + " --empresa 1 --retorno " + id + " --sim",
+                                    dir, "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+    EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "1");
+    EXPECT_EQ(contar(dir, "SELECT DESCRICAO_INCONSISTENCIA FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
+              "Placa não Cadastrada para a Rota: 8");
+}
+
+TEST_F(VisilogCli, AnAccountThatIsNoNumberAndAnAnswerNestedWithoutEndAreSaidSo) {
+    {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        auto s = db::Session::open(o);
+        s->executeScript("UPDATE NORVA_VEN.PARAMETROS SET CONTA_WS_VISILOG = '12a';");
+    }
+    auto r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("(CONTA_WS_VISILOG) não é um número: \"12a\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("não está configurado"), std::string::npos) << r.err;
+    EXPECT_TRUE(fake.calls().empty());
+
+    {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        auto s = db::Session::open(o);
+        s->executeScript("UPDATE NORVA_VEN.PARAMETROS SET CONTA_WS_VISILOG = 123;");
+    }
+    fake.answerRoutes(std::string(100000, '[') + std::string(100000, ']'));
+    r = run("--empresa 1 --sim");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("não pôde ser lida"), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR"), "0");
 }
 
 } // namespace

@@ -77,10 +77,13 @@ TEST(VisilogAnswer, MalformedRoutesAndStopsNameWhatIsWrong) {
     }
 }
 
+// Nested beyond any answer the service gives: not read at all.
 TEST(VisilogAnswer, DeeplyNestedAnswerIsRefusedWithoutExhaustingTheStack) {
     const std::size_t depth = 500000;
     const std::string nested = std::string(depth, '[') + std::string(depth, ']');
-    EXPECT_THROW(parseVisilogRoutes(nested), VisilogAnswerMalformed);
+    EXPECT_THROW(parseVisilogRoutes(nested), VisilogAnswerUnreadable);
+    const std::string inObject = R"([{"ROT_PLACA":"A","ROT_LISTPED":)" + std::string(100, '[') + std::string(100, ']') + "}]";
+    EXPECT_THROW(parseVisilogRoutes(inObject), VisilogAnswerUnreadable);
 }
 
 TEST(VisilogAnswer, PlatesAndRouteCodesMayComeAsNumbersOrNull) {

@@ -108,20 +108,19 @@ net::HttpResponse ScriptedAnswer::responseTo(const net::HttpRequest& request) co
         break;
     case Kind::ConnectTimeOut: {
         auto [host, port] = hostAndPort(request.url);
-        long waited = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : net::kDefaultTimeoutMs;
-        r.error = "Failed to connect to " + host + " port " + port + " after " + std::to_string(waited) +
-                  " ms: Timeout was reached";
+        r.error = net::connectFailedText(host + ":" + port) + " (Timeout was reached)";
         break;
     }
     case Kind::Refused: {
         auto [host, port] = hostAndPort(request.url);
-        r.error = "Failed to connect to " + host + " port " + port + " after 0 ms: Couldn't connect to server";
+        r.error = net::connectFailedText(host + ":" + port) + " (Couldn't connect to server)";
         break;
     }
-    case Kind::ResetMidBody:
-        r.error = "transfer closed with " + std::to_string(body.size() - bytesBeforeReset) +
-                  " bytes remaining to read";
+    case Kind::ResetMidBody: {
+        auto [host, port] = hostAndPort(request.url);
+        r.error = "a comunicação com " + host + ":" + port + " foi interrompida (Transferred a partial file)";
         break;
+    }
     case Kind::TooLarge:
         r.error = net::answerTooLargeText(net::CurlHttpClient::kDefaultMaxResponseBytes);
         break;
