@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") {
             usage();
             return 0;
+        } else if (a == "--version") {
+            std::printf("roteirizacao-simulador %s\n", ROTEIRIZACAO_VERSAO);
+            return 0;
         } else {
             return usage();
         }
