@@ -25,6 +25,14 @@ ROTEIRIZACAO_API void Ex_F_IntegracaoPedidosRoteirizacao(void* ignored, int moda
 /* Releases the library's shared objects; call once before unloading. */
 ROTEIRIZACAO_API void LibExit(void);
 
+/* The plug-in's version ("0.1") travels in an ELF note of its own, so a host
+ * can tell which plug-in a path holds without loading it (readelf -n shows
+ * it): a note of type ROTEIRIZACAO_NOTE_VERSION whose name is
+ * ROTEIRIZACAO_NOTE_NAME and whose description is the version, ending in a
+ * NUL byte. The library publishes no fourth entry point for it. */
+#define ROTEIRIZACAO_NOTE_NAME "roteirizacao"
+#define ROTEIRIZACAO_NOTE_VERSION 1
+
 typedef void (*DBSyncFn)(void*, void*, void*);
 typedef void (*ExIntegracaoFn)(void*, int);
 typedef void (*LibExitFn)(void);

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Installs, with apt, the Debian 12 packages the build and the tests need.
-# Quick when nothing is missing: it asks dpkg first and calls apt only for
-# what is absent.
+# Installs, with apt, the Debian 12 packages the build needs, with --tests
+# those the tests and benchmarks need too, with --package those that
+# scripts/package needs. Quick when nothing is missing: it asks dpkg first
+# and calls apt only for what is absent.
 set -euo pipefail
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6opengl6-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
-  libxlsxwriter-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
+  libxlsxwriter-dev libcpp-httplib-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
 )
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libspreadsheet-parseexcel-perl xvfb xauth clang
+  libgtest-dev libgmock-dev libbenchmark-dev libspreadsheet-parseexcel-perl xvfb xauth clang man-db
+)
+PACKAGE_PACKAGES=(
+  debhelper dpkg-dev fakeroot lintian
 )
 
 wanted=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" = "--tests" ]; then
-  wanted+=("${TEST_PACKAGES[@]}")
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests) wanted+=("${TEST_PACKAGES[@]}") ;;
+    --package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+    *) echo "usage: scripts/deps.sh [--tests] [--package]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${wanted[@]}"; do

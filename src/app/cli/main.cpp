@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         usage(stdout);
         return 0;
     }
+    if (name == "--version") {
+        std::printf("roteirizacao %s\n", ROTEIRIZACAO_VERSAO);
+        return 0;
+    }
     cli::Words words(argv + 2, argv + argc);
     for (const auto& c : kCommands) {
         if (name != c.name) continue;

@@ -17,6 +17,7 @@
 
 #include "database/query.h"
 #include "database/session.h"
+#include "plugin.h"
 #include "roteirizacao.h"
 
 namespace {
@@ -39,7 +40,27 @@ void usage(std::FILE* out) {
                  "  --empresa N    the session's company (DEFAULT COMPANY, default 1)\n"
                  "  --idioma N     LANGUAGE: 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
                  "  --usuario NOME USER NAME of the session (default NORVA)\n"
-                 "  --fechar-apos MS  close every window after MS milliseconds (automated checks)\n");
+                 "  --fechar-apos MS  close every window after MS milliseconds (automated checks)\n"
+                 "  --version      a versão do erp-host e do plug-in que ele carrega\n");
+}
+
+std::filesystem::path ownFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// The host's version, and which plug-in it would load with that one's
+// version, read from the file without loading it.
+void printVersion() {
+    std::printf("erp-host %s\n", ROTEIRIZACAO_VERSAO);
+    if (auto plugin = host::findPlugin(ownFolder())) {
+        auto version = host::pluginVersion(*plugin);
+        std::printf("plug-in: %s (versão %s)\n", plugin->c_str(), version ? version->c_str() : "desconhecida");
+    } else {
+        std::printf("plug-in: não encontrado (procurado em %s)\n",
+                    host::pluginCandidates(ownFolder()).back().c_str());
+    }
 }
 
 // 0 ok, 2 bad arguments, -1 help shown.
@@ -54,6 +75,9 @@ int parse(int argc, char** argv, Options& o) {
         };
         if (a == "--help" || a == "-h") {
             usage(stdout);
+            return -1;
+        } else if (a == "--version") {
+            printVersion();
             return -1;
         } else if (a == "--nao-modal") {
             o.modal = false;
@@ -109,12 +133,6 @@ void scheduleClose(int ms) {
     timer->start(ms);
 }
 
-std::filesystem::path ownFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +159,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto libPath = ownFolder() / "libroteirizacao.so";
+    const auto found = host::findPlugin(ownFolder());
+    if (!found) {
+        std::fprintf(stderr, "erp-host: plug-in %s não encontrado (procurado em:", ROTEIRIZACAO_PLUGIN_ARQUIVO);
+        for (const auto& p : host::pluginCandidates(ownFolder())) std::fprintf(stderr, " %s", p.c_str());
+        std::fprintf(stderr, ")\n");
+        return 1;
+    }
+    const auto& libPath = *found;
     void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         std::fprintf(stderr, "erp-host: cannot load %s: %s\n", libPath.c_str(), dlerror());

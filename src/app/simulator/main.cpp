@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
+        } else if (a == "--version") {
+            std::printf("roteirizacao-simulador %s\n", ROTEIRIZACAO_VERSAO);
+            return 0;
         } else {
             return usage();
         }
