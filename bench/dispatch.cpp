@@ -128,7 +128,7 @@ void BM_EscritoresPathFind(benchmark::State& state) {
         c.limparArquivos();
         state.ResumeTiming();
         dispatch::gerarRemessaClientes(ctx, c.pasta.string(), 1, dispatch::qryRemessaCliente(d));
-        dispatch::gerarRemessaProdutos(ctx, c.pasta.string(), 1, dispatch::ModoProduto::Remessa,
+        dispatch::gerarRemessaProdutos(ctx, c.pasta.string(), 1, dispatch::ModoArquivo::Remessa,
                                        dispatch::qryRemessaProduto(d));
         dispatch::gerarRemessaPedidos(ctx, c.pasta.string(), 1, dispatch::qryRemessaPedido(d),
                                       dispatch::qryRemessaItensPedido(d));

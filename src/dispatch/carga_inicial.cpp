@@ -203,9 +203,9 @@ ResultadoCarga CargaInicial::btnCargaProdutosClick() {
     ContextoRemessa ctx{contexto_.session, contexto_.dialogs, contexto_.progress, dataServidor};
     const auto consulta = qryCargaInicialProduto(contexto_.session.dialect());
     if (contexto_.parametros.layout == settings::PlannerLayout::Roadnet)
-        return resultado(gerarRemessaProdutosRoadnet(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoProduto::CargaInicial,
+        return resultado(gerarRemessaProdutosRoadnet(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoArquivo::CargaInicial,
                                                      consulta));
-    return resultado(gerarRemessaProdutos(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoProduto::CargaInicial, consulta));
+    return resultado(gerarRemessaProdutos(ctx, pasta(), contexto_.parametros.codigoEmpresa, ModoArquivo::CargaInicial, consulta));
 }
 
 ResultadoCarga CargaInicial::btnCargaVeiculosClick() {
@@ -245,7 +245,8 @@ ResultadoCarga CargaInicial::SpeedButton2Click() {
     ContextoRemessa ctx{contexto_.session, contexto_.dialogs, contexto_.progress, dataServidor};
     ResultadoRemessa r = contexto_.parametros.layout == settings::PlannerLayout::Roadnet
                              ? gerarRemessaClientesRoadnet(ctx, pasta(), contexto_.parametros.codigoEmpresa, consulta)
-                             : gerarRemessaClientes(ctx, pasta(), contexto_.parametros.codigoEmpresa, consulta);
+                             : gerarRemessaClientes(ctx, pasta(), contexto_.parametros.codigoEmpresa, consulta,
+                                                    ModoArquivo::CargaInicial);
     atualizarCargaClientes();
     return resultado(r);
 }

@@ -9,6 +9,7 @@
 #include "database/query.h"
 #include "dispatch/arquivo_remessa.h"
 #include "dispatch/leitura_registros.h"
+#include "dispatch/mensagens.h"
 
 namespace dispatch {
 namespace {
@@ -84,7 +85,7 @@ ResultadoRemessa arquivoSimples(ContextoRemessa& ctx, const std::string& folder,
         arquivo.concluir();
         if (ocultarPainel) ctx.progress.setVisible(false);
         r.ok = true;
-        if (sucesso) ctx.dialogs.information(sucesso);
+        if (sucesso) ctx.dialogs.information(sucessoComArquivo(sucesso, r.caminho));
     } catch (const std::exception& e) {
         ctx.dialogs.error(mensagemFalha(textoFalha, e.what()));
     }
@@ -122,10 +123,11 @@ std::string mensagemFalha(const char* texto, const std::string& erro) {
 }
 
 ResultadoRemessa gerarRemessaClientes(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                      ConsultaRemessa query) {
+                                      ConsultaRemessa query, ModoArquivo mode) {
     return arquivoSimples<LeitorCliente>(
         ctx, folder, "REMESSA_CLIENTE", query, empresa, kFalhaClientes,
-        [](const ClienteRemessa& c) { return linhaCliente(c, false); }, false, nullptr);
+        [](const ClienteRemessa& c) { return linhaCliente(c, false); }, false,
+        mode == ModoArquivo::CargaInicial ? kArquivoGerado : nullptr);
 }
 
 ResultadoRemessa gerarRemessaClientesRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
@@ -136,17 +138,17 @@ ResultadoRemessa gerarRemessaClientesRoadnet(ContextoRemessa& ctx, const std::st
 }
 
 ResultadoRemessa gerarRemessaProdutos(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                      ModoProduto mode, ConsultaRemessa query) {
-    std::int64_t comEmpresa = mode == ModoProduto::Remessa ? empresa : kSemEmpresa;
+                                      ModoArquivo mode, ConsultaRemessa query) {
+    std::int64_t comEmpresa = mode == ModoArquivo::Remessa ? empresa : kSemEmpresa;
     return arquivoSimples<LeitorProduto>(
         ctx, folder, "REMESSA_PRODUTO", query, comEmpresa, kFalhaProdutos,
         [](const ProdutoRemessa& p) { return linhaProduto(p); }, true,
-        mode == ModoProduto::CargaInicial ? kArquivoGerado : nullptr);
+        mode == ModoArquivo::CargaInicial ? kArquivoGerado : nullptr);
 }
 
 ResultadoRemessa gerarRemessaProdutosRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                             ModoProduto mode, ConsultaRemessa query) {
-    std::int64_t comEmpresa = mode == ModoProduto::Remessa ? empresa : kSemEmpresa;
+                                             ModoArquivo mode, ConsultaRemessa query) {
+    std::int64_t comEmpresa = mode == ModoArquivo::Remessa ? empresa : kSemEmpresa;
     return arquivoSimples<LeitorProduto>(
         ctx, folder, "REMESSA_PRODUTO", query, comEmpresa, kFalhaProdutos,
         [](const ProdutoRemessa& p) { return linhaProdutoCargaRoadnet(p.codigo, p.descricao); }, true,
@@ -185,7 +187,8 @@ ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& fo
         arquivo.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
-        ctx.dialogs.information(kArquivosGerados);
+        ctx.dialogs.information(
+            sucessoComResumo(kArquivosGerados, static_cast<std::size_t>(escritos), naPasta(folder)));
     } catch (const std::exception& e) {
         ctx.dialogs.error(mensagemFalha(kFalhaPedidos, e.what()));
     }
@@ -226,7 +229,8 @@ ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::str
         produto.concluir();
         ctx.progress.setVisible(false);
         r.ok = true;
-        ctx.dialogs.information(kArquivosGerados);
+        ctx.dialogs.information(
+            sucessoComResumo(kArquivosGerados, static_cast<std::size_t>(escritos), naPasta(folder)));
     } catch (const std::exception& e) {
         ctx.dialogs.error(mensagemFalha(kFalhaPedidos, e.what()));
     }

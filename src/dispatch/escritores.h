@@ -35,13 +35,15 @@ struct ResultadoRemessa {
     std::string caminho;
 };
 
-enum class ModoProduto { Remessa = 0, CargaInicial = 1 };
+// A file of a dispatch (its set reports once, at the end) or of the
+// initial load (the file reports itself).
+enum class ModoArquivo { Remessa = 0, CargaInicial = 1 };
 
 // PathFind layout.
 ResultadoRemessa gerarRemessaClientes(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                      ConsultaRemessa query);
+                                      ConsultaRemessa query, ModoArquivo mode = ModoArquivo::Remessa);
 ResultadoRemessa gerarRemessaProdutos(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                      ModoProduto mode, ConsultaRemessa query);
+                                      ModoArquivo mode, ConsultaRemessa query);
 ResultadoRemessa gerarRemessaPedidos(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
                                      ConsultaRemessa pedidos, ConsultaRemessa itens);
 ResultadoRemessa gerarRemessaVeiculos(ContextoRemessa& ctx, const std::string& folder, ConsultaRemessa query);
@@ -52,7 +54,7 @@ ResultadoRemessa gerarRemessaClientesRoadnet(ContextoRemessa& ctx, const std::st
 ResultadoRemessa gerarRemessaPedidosRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
                                             ConsultaRemessa pedidos, ConsultaRemessa itens);
 ResultadoRemessa gerarRemessaProdutosRoadnet(ContextoRemessa& ctx, const std::string& folder, std::int64_t empresa,
-                                             ModoProduto mode, ConsultaRemessa query);
+                                             ModoArquivo mode, ConsultaRemessa query);
 
 // Texts of the failure messages.
 inline constexpr const char* kFalhaClientes = "Não foi possível gerar o arquivo de remessa para clientes! ";

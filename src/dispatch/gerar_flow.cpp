@@ -8,6 +8,7 @@
 #include "database/dataset.h"
 #include "dispatch/escritores.h"
 #include "dispatch/layouts_genericos.h"
+#include "dispatch/mensagens.h"
 #include "dispatch/transferencia.h"
 #include "dispatch/unidade_remessa.h"
 #include "errors/abort.h"
@@ -42,7 +43,10 @@ std::vector<std::int64_t> numerosMarcados(const db::DataSet& d) {
 // "Pendentes" only) and every other code.
 ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const DependenciasGerar& deps) {
     const bool enviados = pagina == console::OrderPage::Enviados;
-    if (!c.dialogs.confirm(enviados ? kPerguntaEnviados : kPerguntaPendentes)) return ResultadoGerar::Cancelado;
+    const console::OrderList& alvo = enviados ? c.pedidosEnviados : c.pedidos;
+    const std::size_t marcados = alvo.isOpen ? numerosMarcados(alvo.data).size() : 0;
+    if (!c.dialogs.confirm(perguntaComQuantidade(enviados ? kPerguntaEnviados : kPerguntaPendentes, marcados)))
+        return ResultadoGerar::Cancelado;
 
     const PlannerLayout layout = c.parametros.layout;
     if (layout == PlannerLayout::Generic || layout == PlannerLayout::Visilog)
@@ -86,7 +90,7 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
         arquivoPedidos = ped.caminho;
     } else {
         auto clientes = gerarRemessaClientes(ctx, pasta, empresa, qryRemessaCliente(d));
-        auto produtos = gerarRemessaProdutos(ctx, pasta, empresa, ModoProduto::Remessa, qryRemessaProduto(d));
+        auto produtos = gerarRemessaProdutos(ctx, pasta, empresa, ModoArquivo::Remessa, qryRemessaProduto(d));
         auto ped = gerarRemessaPedidos(ctx, pasta, empresa, qryRemessaPedido(d), qryRemessaItensPedido(d));
         completos = clientes.ok && produtos.ok && ped.ok;
         arquivoPedidos = ped.caminho;

@@ -90,8 +90,21 @@ void Monitoramento::executarAcao(const std::string& acao, const std::function<vo
         // A failed exchange has written its own row already.
         if (falhaRegistrada_) return;
         const std::string recurso = acao == textos::kEnvia ? estado.vRecurso : ultimoRecurso_;
-        GravarLogIntegracao(recurso, 0, estado.vIdentificador, estado.vJsonRetorno, estado.vJsonEnvio, chaveRomaneio(),
-                            estado.vStatusCode, estado.vIdApi);
+        gravarRegistroDaFalha([&] {
+            GravarLogIntegracao(recurso, 0, estado.vIdentificador, estado.vJsonRetorno, estado.vJsonEnvio,
+                                chaveRomaneio(), estado.vStatusCode, estado.vIdApi);
+        });
+    }
+}
+
+void Monitoramento::gravarRegistroDaFalha(const std::function<void()>& gravar) {
+    // The failure is already on screen; a database that cannot take its
+    // row either (a full disk stays full) is told as well, and the action
+    // still ends as failed rather than with the program.
+    try {
+        gravar();
+    } catch (const std::exception& e) {
+        exibirLog(textoDaFalhaAo(textos::kGravarLogFalha, e), Cor::Vermelho);
     }
 }
 

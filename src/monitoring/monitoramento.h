@@ -189,6 +189,9 @@ private:
                                                                 const std::string& rotulo);
     bool solicitarToken(std::int64_t api, const std::string& recurso, const sql::RecursoIntegracao& r);
     Resultado falhar(const Operacao& op, Resposta resposta, const std::string& erro, std::int64_t api);
+    // Runs `gravar` (a failure's row); a database error there is shown in
+    // red instead of escaping.
+    void gravarRegistroDaFalha(const std::function<void()>& gravar);
     // Whether the action's failure row (written when an abort reaches it)
     // will land on a configured resource.
     bool acaoRegistraFalha(const Operacao& op);

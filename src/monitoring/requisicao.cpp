@@ -2,6 +2,8 @@
 #include <exception>
 
 #include "common/text.h"
+#include "database/error.h"
+#include "database/ocupado.h"
 #include "database/shared_routines.h"
 #include "errors/abort.h"
 #include "monitoring/json_fields.h"
@@ -125,11 +127,24 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
     } catch (const errors::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        return falhar(op, resposta, e.what(), AIdAPI);
+        // What failed is ours (the database refusing the answer's records,
+        // typically), not the service: the message says so instead of
+        // showing the service's answer as if it had failed.
+        Resposta semResposta = resposta;
+        semResposta.texto.clear();
+        return falhar(op, std::move(semResposta), textoDaFalhaAo(textos::kGravarRetorno, e), AIdAPI);
     }
 }
 
 int statusDeFalha(int status) { return status >= 200 && status <= 299 ? 999 : status; }
+
+std::string textoDaFalhaAo(std::string_view operacao, const std::exception& e) {
+    if (const auto* erro = dynamic_cast<const db::Error*>(&e)) {
+        if (erro->code() == db::ErrorCode::Busy) return db::mensagemBancoOcupado(operacao);
+        if (erro->code() == db::ErrorCode::DiskFull) return db::mensagemDiscoCheioAo(operacao, erro->engineMessage());
+    }
+    return e.what();
+}
 
 std::string textoDaResposta(const net::HttpResponse& http) {
     if (!http.body.empty()) return http.body;
@@ -152,8 +167,12 @@ Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std
     // (or nothing aborts), the exchange writes its own under the resource
     // it called, so the pending list shows every failure.
     if (!registroDaFalhaFeito_ && !(op.abortaErro && acaoRegistraFalha(op))) {
-        GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
-                            op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
+        // Tried once: when the database refuses the row too, the action
+        // does not try again.
+        gravarRegistroDaFalha([&] {
+            GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
+                                op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
+        });
         registroDaFalhaFeito_ = true;
         falhaRegistrada_ = true;
     }

@@ -2,9 +2,11 @@
 // The particulars of one provider operation: everything the common request
 // routine (Monitoramento::executarOperacao) needs to send it, judge the
 // answer, write back, log and fail the way the operation's table says.
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,10 @@ int statusDeFalha(int status);
 // The answer's text for messages: the body, else the transport error, else
 // "resposta vazia (HTTP 200)".
 std::string textoDaResposta(const net::HttpResponse& http);
+
+// What went wrong on our side while doing `operacao` (an infinitive): a busy
+// database or a full disk in plain words, anything else as raised.
+std::string textoDaFalhaAo(std::string_view operacao, const std::exception& e);
 
 enum class Desfecho { Sucesso, Recusado, Falhou, NaoConfigurado };
 

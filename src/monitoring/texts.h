@@ -27,6 +27,9 @@ inline constexpr const char* kAtualizacaoTokenFalha = "Atualização Token Falha
 inline constexpr const char* kErroAoExecutar = "Erro ao executar ";
 inline constexpr const char* kVeriqueConsole = ", verique no console de integração";
 inline constexpr const char* kVerifiqueConsole = ", verifique no console de integração";
+// Operations named in a busy-database or full-disk message.
+inline constexpr const char* kGravarRetorno = "gravar o retorno do serviço";
+inline constexpr const char* kGravarLogFalha = "registrar a falha no log de integração";
 
 // Validation.
 inline constexpr const char* kApiNaoParametrizada =

@@ -159,7 +159,8 @@ TEST_F(CargaInicialTest, FamiliasEGruposCadaUmEmSuaLista) {
         // By description; the inactive product and the unpicked groups stay out.
         EXPECT_EQ(codigos, (std::vector<std::string>{"F1G10", "F1G20", "F2G10", "F2G20"}));
         EXPECT_EQ(dialogs.shown.front().text, kPerguntaProdutos);
-        EXPECT_EQ(dialogs.texts(Kind::Information), std::vector<std::string>{"Arquivo gerado com sucesso!"});
+        EXPECT_EQ(dialogs.texts(Kind::Information),
+                  std::vector<std::string>{"Arquivo gerado com sucesso!\n" + unicoArquivo().string()});
         EXPECT_FALSE(progresso.visivel);
     }
 }
@@ -246,7 +247,7 @@ TEST_F(CargaInicialTest, ArquivoDeVeiculosIgualAoEscritoAMao) {
     std::string escrito((std::istreambuf_iterator<char>(a)), {}), esperado((std::istreambuf_iterator<char>(b)), {});
     EXPECT_EQ(escrito, esperado);
     EXPECT_EQ(dialogs.shown.front().text, kPerguntaVeiculos);
-    EXPECT_TRUE(dialogs.showed("Arquivo gerado com sucesso!"));
+    EXPECT_TRUE(dialogs.showed("Arquivo gerado com sucesso!\n" + arquivo.string()));
 }
 
 TEST_F(CargaInicialTest, RecusasEFalhasNaoDeixamArquivo) {
@@ -331,7 +332,11 @@ TEST_F(CargaInicialTest, ClienteComTresLocaisDeEntregaDaTresLinhas) {
         SCOPED_TRACE(l);
         std::filesystem::remove_all(pasta);
         layout(l);
+        dialogs.shown.clear();
         EXPECT_EQ(carga->SpeedButton2Click(), ResultadoCarga::Concluido);
+        // The customer load reports its file, as the other loads do.
+        EXPECT_EQ(dialogs.texts(Kind::Information),
+                  std::vector<std::string>{"Arquivo gerado com sucesso!\n" + unicoArquivo().string()});
         auto linhasArquivo = linhas(unicoArquivo());
         ASSERT_EQ(linhasArquivo.size(), 4u);
         EXPECT_EQ(colunaDe(linhasArquivo, 2, 15),

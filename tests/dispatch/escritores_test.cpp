@@ -56,12 +56,15 @@ TEST_F(Escritores, ArquivosPathFindDaRemessa) {
     auto pasta = pastaTemporaria("pathfind");
 
     auto cli = gerarRemessaClientes(ctx, pasta.string(), 1, qryRemessaCliente(d()));
-    auto pro = gerarRemessaProdutos(ctx, pasta.string(), 1, ModoProduto::Remessa, qryRemessaProduto(d()));
+    auto pro = gerarRemessaProdutos(ctx, pasta.string(), 1, ModoArquivo::Remessa, qryRemessaProduto(d()));
     auto ped = gerarRemessaPedidos(ctx, pasta.string(), 1, qryRemessaPedido(d()), qryRemessaItensPedido(d()));
     ASSERT_TRUE(cli.ok && pro.ok && ped.ok) << (dialogs.shown.empty() ? "" : dialogs.shown.back().text);
     EXPECT_EQ(cli.caminho, (pasta / "REMESSA_CLIENTE-15-12-2026.txt").string());
-    // Only the order writer tells of its success in the dispatch.
-    EXPECT_EQ(dialogs.texts(Kind::Information), std::vector<std::string>{"Arquivos gerados com sucesso!"});
+    // Only the order writer tells of its success in the dispatch: how many
+    // orders went to which folder.
+    EXPECT_EQ(dialogs.texts(Kind::Information),
+              std::vector<std::string>{"Arquivos gerados com sucesso!\n" + std::to_string(linhas(ped.caminho).size()) +
+                                       " pedidos enviados para a pasta " + pasta.string() + "."});
 
     // One line per customer (the same customer twice gives one line), the
     // foreign customer left out, ordered by name.
@@ -125,7 +128,7 @@ TEST_F(Escritores, VeiculosComCapacidadeEmCentesimos) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0], "ABC1D23             000000000000015000001200050" + std::string(14, '0') + "0000004550");
     EXPECT_EQ(v[0].size(), 71u);
-    EXPECT_TRUE(dialogs.showed("Arquivo gerado com sucesso!"));
+    EXPECT_TRUE(dialogs.showed("Arquivo gerado com sucesso!\n" + r.caminho));
 }
 
 TEST_F(Escritores, RoadnetNumeraItensAtravesDosPedidos) {
@@ -157,7 +160,9 @@ TEST_F(Escritores, RoadnetNumeraItensAtravesDosPedidos) {
     EXPECT_EQ(produtos[1], "20;C2;,067;0,000;1,00;2");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(produtos[static_cast<std::size_t>(i)].back(), '1' + i);
     EXPECT_EQ(dialogs.texts(Kind::Information),
-              (std::vector<std::string>{"Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}));
+              (std::vector<std::string>{"Arquivo gerado com sucesso!\n" + cli.caminho,
+                                        "Arquivos gerados com sucesso!\n2 pedidos enviados para a pasta " +
+                                            pasta.string() + "."}));
 }
 
 TEST_F(Escritores, ProdutoSemPesoFalhaComAMensagemDoEscritor) {

@@ -98,7 +98,10 @@ protected:
 TEST_F(GerarFlow, RemessaDosPendentesGravaArquivosERegistros) {
     marcar(console->pedidos, {10, 11, 12});
     EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
-    EXPECT_EQ(dialogs.shown.front().text, kPerguntaPendentes);
+    // The question says how many orders; the success names them and the folder.
+    EXPECT_EQ(dialogs.shown.front().text, std::string(kPerguntaPendentes) + "\n3 pedidos selecionados.");
+    EXPECT_TRUE(dialogs.showed("Arquivos gerados com sucesso!\n3 pedidos enviados para a pasta " + pasta.string() + "."))
+        << ::testing::PrintToString(dialogs.texts(ui::ShownMessage::Kind::Information));
     EXPECT_EQ(arquivos(pasta), (std::vector<std::filesystem::path>{"REMESSA_CLIENTE-15-12-2026.txt",
                                                                     "REMESSA_PEDIDO-15-12-2026.txt",
                                                                     "REMESSA_PRODUTO-15-12-2026.txt"}));
@@ -182,7 +185,7 @@ TEST_F(GerarFlow, RemessaRepetidaDosEnviadosAtualizaOMesmoRegistro) {
     marcar(console->pedidosEnviados, {10});
     dialogs.shown.clear();
     EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Concluido);
-    EXPECT_EQ(dialogs.shown.front().text, kPerguntaEnviados);
+    EXPECT_EQ(dialogs.shown.front().text, std::string(kPerguntaEnviados) + "\n1 pedido selecionado.");
     auto depois = integracao();
     ASSERT_EQ(depois.size(), 1u);
     EXPECT_EQ(depois.at(0, "ID_PEDIDO_INTEGRACAO").asInt(), antes.at(0, "ID_PEDIDO_INTEGRACAO").asInt());

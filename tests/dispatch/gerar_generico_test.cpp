@@ -101,7 +101,9 @@ TEST_F(GerarGenerico, VisilogSendsNewAndToBeResentCustomersAndEveryOrder) {
     EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO WHERE SITUACAO_INTEGRACAO = 'E' "
                            "AND NOME_ARQUIVO = 'PED15122026_100000.xls'"),
               4);
-    EXPECT_TRUE(dialogs.showed(generic::kArquivoGerado));
+    EXPECT_TRUE(dialogs.showed(std::string(generic::kArquivoGerado) + "\n4 pedidos enviados para a pasta " +
+                               pasta.string() + "."))
+        << ::testing::PrintToString(dialogs.texts(ui::ShownMessage::Kind::Information));
     EXPECT_TRUE(console->pedidos.data.empty()); // the orders moved to "Enviados"
 
     // The repeated dispatch sends every customer of the ticked orders as known.
@@ -126,7 +128,7 @@ TEST_F(GerarGenerico, DeclinedOverwriteLeavesTheOrdersPending) {
     dialogs.answers = {true, false}; // dispatch question, then the overwrite question
     EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
     EXPECT_EQ(registros(), 0);
-    EXPECT_FALSE(dialogs.showed(generic::kArquivoGerado));
+    EXPECT_TRUE(dialogs.texts(ui::ShownMessage::Kind::Information).empty());
     EXPECT_TRUE(dialogs.showed(generic::kArquivoNaoGerado));
     EXPECT_EQ(console->pedidos.data.size(), 4u);
 }
@@ -146,7 +148,8 @@ TEST_F(GerarGenerico, GenericPlannerWritesBothTextFilesAndRecordsTheOrders) {
     EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO WHERE "
                            "NOME_ARQUIVO = 'PED15122026_100000.txt'"),
               4);
-    EXPECT_TRUE(dialogs.showed(generic::kArquivoGerado));
+    EXPECT_TRUE(dialogs.showed(std::string(generic::kArquivoGerado) + "\n4 pedidos enviados para a pasta " +
+                               pasta.string() + "."));
 }
 
 TEST_F(GerarGenerico, NothingTickedDoesNothing) {

@@ -74,7 +74,9 @@ TEST_F(RemessaVisilog, SendsOnlyTheCustomersThePlannerMustReceive) {
     EXPECT_EQ(gravados[0].first[3].numeroPedido, "4");
     EXPECT_EQ(gravados[0].first[3].situacaoPedido, "F");
     EXPECT_EQ(gravados[0].first[3].situacaoIntegracao, "E");
-    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information), std::vector<std::string>{kArquivoGerado});
+    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
+              std::vector<std::string>{std::string(kArquivoGerado) + "\n4 pedidos enviados para a pasta " +
+                                       r.arquivo.pastaExportacao + "."});
 }
 
 TEST_F(RemessaVisilog, NewCustomerRecordDrawsTheSequenceAndKnownOnesAreUpdated) {
@@ -145,7 +147,7 @@ TEST_F(RemessaVisilog, OrderWorkbookNotWrittenRecordsNoOrder) {
         auto ds = generic_test::lista({pedido(3, 50)});
         EXPECT_EQ(ResultadoRemessa::NaoGerado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
         EXPECT_TRUE(registros.empty());
-        EXPECT_FALSE(dlg.showed(kArquivoGerado));
+        EXPECT_TRUE(dlg.texts(ui::ShownMessage::Kind::Information).empty());
         EXPECT_EQ(dlg.texts(ui::ShownMessage::Kind::Warning).size(), 1u);
         if (caso.recusar) {
             EXPECT_TRUE(dlg.showed(kArquivoNaoGerado));
@@ -188,7 +190,9 @@ TEST_F(RemessaRoteirizador, TwoFilesOneCustomerPerCodeThenTheRecords) {
     ASSERT_EQ(gravados.size(), 1u);
     EXPECT_EQ(gravados[0].second, "PED13122024_153045.txt");
     EXPECT_EQ(gravados[0].first[1].numeroPedido, "           1002");
-    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information), std::vector<std::string>{kArquivoGerado});
+    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
+              std::vector<std::string>{std::string(kArquivoGerado) + "\n3 pedidos enviados para a pasta " +
+                                       r.arquivo.pastaExportacao + "."});
 }
 
 TEST_F(RemessaRoteirizador, FailedCustomerFileStopsBeforeAnyRecord) {
@@ -198,7 +202,7 @@ TEST_F(RemessaRoteirizador, FailedCustomerFileStopsBeforeAnyRecord) {
     r.arquivo.pastaExportacao = arquivo("bloqueio");
     EXPECT_EQ(ResultadoRemessa::NaoGerado, enviarLayoutRoteirizador(r, ds, generic_test::todas(ds)));
     EXPECT_TRUE(gravados.empty());
-    EXPECT_FALSE(dialogs.showed(kArquivoGerado));
+    EXPECT_TRUE(dialogs.texts(ui::ShownMessage::Kind::Information).empty());
     ASSERT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error).size(), 1u);
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error)[0].rfind(kFalhaClientes, 0), 0u);
 }

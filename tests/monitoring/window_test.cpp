@@ -1,4 +1,5 @@
 // The monitoring window bound to its state: panels, labels, buttons, log.
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +36,13 @@ TEST_F(WindowTest, ManifestModeShowsTheManifestAndRunsEnvia) {
     EXPECT_TRUE(memo.startsWith(QString::fromUtf8("Integração Monitoramento de Viagens..\n\nEnviando Carregamento")))
         << memo.toStdString();
     EXPECT_TRUE(memo.contains(QString::fromUtf8("Carregamento de Pedidos confirmado\n\n")));
+    // With MONITORING_SCREENSHOT=<file.png> the window is also saved (the docs').
+    const QByteArray destino = qgetenv("MONITORING_SCREENSHOT");
+    if (!destino.isEmpty()) {
+        w.resize(900, 560);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(destino), "PNG"));
+    }
 }
 
 TEST_F(WindowTest, ConsoleModeHidesBothPanels) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "dispatch/generic/integracao_clientes.h"
+#include "dispatch/mensagens.h"
 
 namespace dispatch::generic {
 namespace {
@@ -44,7 +45,8 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
     std::vector<PedidoEnviado> enviados;
     for (const auto& p : pedidos) enviados.push_back(paraIntegracao(p));
     remessa.gravarPedidos(enviados, nomePedidos);
-    remessa.arquivo.dialogs.information(kArquivoGerado);
+    remessa.arquivo.dialogs.information(
+        sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
     return ResultadoRemessa::Enviado;
 }
 
@@ -81,7 +83,8 @@ ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet
     std::vector<PedidoEnviado> registros;
     for (const auto& p : pedidos) registros.push_back({p.Documento, p.situacaoPedido, p.situacaoIntegracao});
     remessa.gravarPedidos(registros, nomePedidos);
-    remessa.arquivo.dialogs.information(kArquivoGerado);
+    remessa.arquivo.dialogs.information(
+        sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
     return ResultadoRemessa::Enviado;
 }
 
