@@ -133,6 +133,26 @@ void ReturnImport::AjustaOrdemPedidos() {
     }
 }
 
+std::string ReturnImport::mensagemSucesso() {
+    // The import is committed: a failure to list its manifests must not
+    // turn its success into an error, so the plain message stands then.
+    try {
+        db::Query q(session_, sql::kRomaneiosDaImportacao);
+        q.bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)));
+        std::string lista;
+        std::size_t n = 0;
+        while (q.step()) {
+            if (n++ > 0) lista += ", ";
+            lista += std::to_string(q.column(0).asInt());
+        }
+        if (n == 0) return kMsgImportSucceeded;
+        return std::string(kMsgImportSucceeded) + (n == 1 ? "\nRomaneio criado: " : "\nRomaneios criados: ") + lista +
+               ".";
+    } catch (const std::exception&) {
+        return kMsgImportSucceeded;
+    }
+}
+
 ReturnImport::Manifest ReturnImport::openManifest(const std::string& placa, double distance, double toll) {
     db::LimpaClausulaIn(session_, 3);
     Manifest m;
@@ -244,7 +264,7 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
         tx.reset();
 
         if (count_ == 0) {
-            dialogs_.information(kMsgImportSucceeded);
+            dialogs_.information(mensagemSucesso());
             return static_cast<double>(retorno_);
         }
         if (closing) {

@@ -110,6 +110,9 @@ protected:
                      const std::vector<std::pair<std::string, db::Value>>& extra = {});
 
     void progressLine(std::size_t line);
+    // "Arquivo importado com sucesso!" and, on a line of its own, the
+    // manifests the committed import created.
+    std::string mensagemSucesso();
 
     db::Session& session_;
     ui::Dialogs& dialogs_;

@@ -25,6 +25,10 @@ inline constexpr const char* kPedidoComRomaneio =
 inline constexpr const char* kPedidoCancelado =
     "SELECT 1 FROM NORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
     "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C', 'R')";
+// The manifests an import created, named in its success message.
+inline constexpr const char* kRomaneiosDaImportacao =
+    "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR "
+    "ORDER BY SEQUENCIAL_ROMANEIO";
 inline constexpr const char* kLimpaInconsistenciaPedido =
     "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 

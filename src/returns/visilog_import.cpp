@@ -132,7 +132,7 @@ double VisilogImport::processaRetorno(const std::string& arquivoJSon) {
         stored_ = db::selectAll(session_, sql::inconsistenciasVisilog(session_));
 
         if (inconsistencyCount() == countBefore) {
-            dialogs_.information(kMsgImportSucceeded);
+            dialogs_.information(mensagemSucesso());
             return static_cast<double>(retorno_);
         }
         dialogs_.error(kMsgImportInconsistent);

@@ -31,7 +31,9 @@ TEST_F(ConsoleHookTest, ProcessarRetornoImportsTheChosenFileAndRefreshesTheRoute
     dialogs.files = {path.string()};
     c.processarRetorno();
     std::filesystem::remove(path);
-    EXPECT_TRUE(dialogs.showed("Arquivo importado com sucesso!"));
+    ASSERT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information).size(), 1u);
+    EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information)[0].rfind("Arquivo importado com sucesso!\nRomaneio", 0),
+              0u);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR"), 1);
     EXPECT_EQ(refreshed, 1);
     connection.releaseHandle();

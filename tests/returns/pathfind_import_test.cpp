@@ -49,7 +49,12 @@ TEST_F(PathFindImportTest, TwoRoutesBecomeTwoManifestsWithTheirOrdersAndTheFileS
                                   pathfindStop("XYZ 9876", "1", "1000", "103"));
     const double id = import(file);
     ASSERT_GT(id, 0) << (dialogs.shown.empty() ? "" : dialogs.shown.back().text);
-    EXPECT_TRUE(showed(Kind::Information, kMsgImportSucceeded));
+    // The success names the two manifests the import created.
+    EXPECT_TRUE(showed(Kind::Information, importSucceeded("SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO "
+                                                          "WHERE ID_RETORNO_ROTEIRIZADOR = " +
+                                                          std::to_string(static_cast<long long>(id)) +
+                                                          " ORDER BY SEQUENCIAL_ROMANEIO")))
+        << dialogs.shown.back().text;
     EXPECT_TRUE(gridOf(*imp).empty());
 
     auto ret = rows("SELECT * FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");

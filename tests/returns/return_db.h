@@ -13,6 +13,7 @@
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
+#include "returns/return_import.h"
 #include "ui/scripted_dialogs.h"
 
 namespace returns_test {
@@ -97,6 +98,14 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
         for (const auto& m : dialogs.shown)
             if (m.kind == kind && m.text == text) return true;
         return false;
+    }
+    // The success message of an import, with the manifests it created.
+    std::string importSucceeded(const std::string& query) {
+        auto m = rows(query);
+        std::string lista;
+        for (std::size_t i = 0; i < m.size(); ++i) lista += (i ? ", " : "") + m.at(i, 0).asString();
+        return std::string(returns::kMsgImportSucceeded) + (m.size() == 1 ? "\nRomaneio criado: " : "\nRomaneios criados: ") +
+               lista + ".";
     }
 };
 

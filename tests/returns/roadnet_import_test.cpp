@@ -31,7 +31,9 @@ TEST_F(RoadnetImportTest, AManifestOpensWheneverTheRouteChangesAgainstThePreviou
                                   roadnetLine("ABC 1234", "12.5", "3", "2024-05-10", "104", "7"));
     const double id = import(file);
     ASSERT_GT(id, 0) << dialogs.shown.back().text;
-    EXPECT_TRUE(showed(Kind::Information, kMsgImportSucceeded));
+    EXPECT_TRUE(showed(Kind::Information, importSucceeded("SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE "
+                                                          "SEQUENCIAL_ROMANEIO <> 9000 ORDER BY SEQUENCIAL_ROMANEIO")))
+        << dialogs.shown.back().text;
     auto m = rows("SELECT * FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 9000 ORDER BY SEQUENCIAL_ROMANEIO");
     ASSERT_EQ(m.size(), 3u);
     const double km[] = {12.5, 30.25, 12.5};

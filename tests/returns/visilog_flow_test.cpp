@@ -86,7 +86,8 @@ TEST_F(VisilogFlowTest, AnyOtherAnswerGoesToTheReader) {
         auto o = click();
         EXPECT_TRUE(o.readerRan);
         EXPECT_GT(o.result, 0);
-        EXPECT_EQ(shown(Kind::Information), std::vector<std::string>{kMsgImportSucceeded});
+        ASSERT_EQ(shown(Kind::Information).size(), 1u);
+        EXPECT_EQ(shown(Kind::Information)[0].rfind(kMsgImportSucceeded, 0), 0u) << shown(Kind::Information)[0];
         EXPECT_TRUE(windows.empty());
     }
     EXPECT_EQ(refreshed, 3);
@@ -152,7 +153,8 @@ TEST_F(VisilogFlowTest, TheConsoleButtonSendsThePeriodItShows) {
     ASSERT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(fake.calls()[0].argument("dateI"), "02/11/2026");
     EXPECT_EQ(fake.calls()[0].argument("dateF"), "15/12/2026");
-    EXPECT_TRUE(dialogs.showed(kMsgImportSucceeded));
+    ASSERT_EQ(dialogs.texts(Kind::Information).size(), 1u);
+    EXPECT_EQ(dialogs.texts(Kind::Information)[0].rfind(kMsgImportSucceeded, 0), 0u);
     EXPECT_EQ(refreshedHere, 1);
 }
 

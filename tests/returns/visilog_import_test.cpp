@@ -65,7 +65,9 @@ INSERT INTO NORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE) VA
 TEST_F(VisilogImportTest, ThreeStopsBecomeOneManifestLoadedInReverseDeliveryOrder) {
     const double id = import(answer({route("ABC1234", "17", {stop(101, 1, 9), stop(102, 2, 9), stop(103, 3, 9)})}));
     ASSERT_GT(id, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{kMsgImportSucceeded});
+    EXPECT_EQ(messages(), std::vector<std::string>{importSucceeded(
+                              "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = " +
+                              std::to_string(static_cast<long long>(id)) + " ORDER BY SEQUENCIAL_ROMANEIO")});
     EXPECT_EQ(text("SELECT NOME_ARQUIVO || '|' || SITUACAO || '|' || COALESCE(ARQUIVO, 'null') FROM "
                    "NORVA_VEN.RETORNO_ROTEIRIZADOR"),
               "WSVisilog.txt|F|null");
@@ -118,7 +120,9 @@ TEST_F(VisilogImportTest, ARouteWhoseOrdersAllFailLeavesNoManifestButItsInconsis
 TEST_F(VisilogImportTest, UnknownPlateStillPlacesTheOrdersOnAManifestWithVehicleZero) {
     const double id = import(answer({route("ZZZ 9999", "17", {stop(101, 1), stop(102, 2)})}));
     EXPECT_GT(id, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{kMsgImportSucceeded});
+    EXPECT_EQ(messages(), std::vector<std::string>{importSucceeded(
+                              "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = " +
+                              std::to_string(static_cast<long long>(id)) + " ORDER BY SEQUENCIAL_ROMANEIO")});
     EXPECT_EQ(text("SELECT CODIGO_VEICULO || '|' || PLACA_VEICULO || '|' || COALESCE(SEQUENCIAL_TRANSPORTADORA, 'null') "
                    "FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 9000"),
               "0|ZZZ 9999|null");
