@@ -44,7 +44,7 @@ std::string NomeEmpresa(SessionRef db, std::int64_t codigoEmpresa) {
 
 std::string UsuarioBanco(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "select " + s.dialect().sessionUser() + " \"USER\" from dual");
+    DataSet ds = selectAll(s, "select " + s.dialect().sessionUser() + " \"USER\"" + s.dialect().fromNoTable());
     return ds.empty() ? std::string() : ds.field("USER").asString();
 }
 
@@ -74,7 +74,8 @@ void BuscaCampo(SessionRef db, std::string_view tabela, std::string_view campoRe
 
 std::int64_t EmpresaCorrente(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "select " + s.dialect().routine("NORVA.PKG_NORVA.Get_Empresa") + "() EMPRESA from dual");
+    DataSet ds = selectAll(s, "select " + s.dialect().routine("NORVA.PKG_NORVA.Get_Empresa") + "() EMPRESA" +
+                                  s.dialect().fromNoTable());
     return ds.empty() ? 0 : ds.field("EMPRESA").asInt();
 }
 
@@ -82,7 +83,8 @@ std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia
     const std::string nome = common::trim(nomeSequencia);
     try {
         Session& s = db.get();
-        DataSet ds = selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL FROM DUAL");
+        DataSet ds =
+            selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL" + s.dialect().fromNoTable());
         return ds.field("SEQUENCIAL").asInt();
     } catch (const Error& e) {
         // Only a sequence that is not there says so; a locked, read-only or
@@ -95,7 +97,7 @@ std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia
 
 DateTime DataHoraServidor(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "SELECT " + s.dialect().serverNow() + " \"Data\" FROM DUAL");
+    DataSet ds = selectAll(s, "SELECT " + s.dialect().serverNow() + " \"Data\"" + s.dialect().fromNoTable());
     return ds.field("Data").asDateTime();
 }
 
