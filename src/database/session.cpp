@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "database/backend.h"
 #include "database/embedded/engine.h"
+#include "database/odbc/engine.h"
 #include "database/error.h"
 #include "database/ocupado.h"
 #include "database/transaction_state.h"
@@ -16,7 +17,11 @@ std::string procedureKey(const std::string& qualifiedName) { return common::uppe
 
 // An opening that fails says so in Portuguese, with the engine's text after.
 Error openingError(const SessionOptions& options, const Error& e) {
-    const std::string folder = options.dataFolder.empty() ? std::string("(memória)") : options.dataFolder.string();
+    // The connection string may hold a password: a server is named only as
+    // such.
+    const std::string folder = !options.connection.empty() ? std::string("do servidor")
+                               : options.dataFolder.empty() ? std::string("(memória)")
+                                                            : options.dataFolder.string();
     switch (e.code()) {
     case ErrorCode::Busy:
         return Error(mensagemBancoOcupado("abrir o banco de dados " + folder) + " (" + e.engineMessage() + ")",
@@ -46,6 +51,12 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options) {
 
 std::unique_ptr<Session> Session::openSession(const SessionOptions& options) {
     std::unique_ptr<Session> s(new Session(options));
+    if (!options.connection.empty()) {
+        auto server = std::make_shared<odbc::Engine>();
+        s->backend_ = server;
+        server->open(options);
+        return s;
+    }
     auto engine = std::make_shared<embedded::Engine>();
     s->backend_ = engine;
     engine->open(*s);

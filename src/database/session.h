@@ -37,6 +37,10 @@ struct SessionOptions {
     // How long a statement waits for another session's lock before it
     // fails as busy (ErrorCode::Busy).
     int busyTimeoutMs = 10000;
+    // The ERP's server database instead of the folder: an ODBC connection
+    // string or DSN, and its password (never shown or logged).
+    std::string connection;
+    std::string password;
 };
 
 class Session;
