@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -59,6 +61,13 @@ void run(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("falhou: " + command);
 }
 
+// The end of a log, for the message of a failed start.
+std::string tail(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+}
+
 std::string& reason() {
     static std::string r;
     return r;
@@ -69,23 +78,32 @@ std::string& reason() {
 const std::string& PgCluster::skipReason() { return reason(); }
 
 PgCluster* PgCluster::shared() {
-    static std::unique_ptr<PgCluster> cluster = [] {
-        std::unique_ptr<PgCluster> c;
-        const std::string binaries = findBinaries();
-        if (binaries.empty()) {
-            reason() = "PostgreSQL 15 não instalado (initdb e pg_ctl; scripts/deps.sh --tests instala)";
+    // A cluster that failed to start is not tried again by every test: each
+    // one fails at once with the first failure.
+    static std::string failure;
+    if (!failure.empty()) throw std::runtime_error(failure);
+    try {
+        static std::unique_ptr<PgCluster> cluster = [] {
+            std::unique_ptr<PgCluster> c;
+            const std::string binaries = findBinaries();
+            if (binaries.empty()) {
+                reason() = "PostgreSQL 15 não instalado (initdb e pg_ctl; scripts/deps.sh --tests instala)";
+                return c;
+            }
+            if (!psqlOdbcInstalled()) {
+                reason() = "psqlODBC não instalado (odbc-postgresql; scripts/deps.sh --tests instala)";
+                return c;
+            }
+            c.reset(new PgCluster());
+            c->binaries_ = binaries;
+            c->start();
             return c;
-        }
-        if (!psqlOdbcInstalled()) {
-            reason() = "psqlODBC não instalado (odbc-postgresql; scripts/deps.sh --tests instala)";
-            return c;
-        }
-        c.reset(new PgCluster());
-        c->binaries_ = binaries;
-        c->start();
-        return c;
-    }();
-    return cluster.get();
+        }();
+        return cluster.get();
+    } catch (const std::exception& e) {
+        failure = std::string("o PostgreSQL de teste não iniciou: ") + e.what();
+        throw std::runtime_error(failure);
+    }
 }
 
 void PgCluster::start() {
@@ -103,12 +121,23 @@ void PgCluster::start() {
     port_ = freePort();
     const std::string data = folder_ + "/data";
     // C collation: text sorts in binary order, as the files need.
-    run(runAs_ + binaries_ + "/initdb -D " + data +
-        " -U norva --auth=trust --no-sync -E UTF8 --locale=C.UTF-8 --lc-collate=C > " + folder_ + "/initdb.log 2>&1");
-    run(runAs_ + binaries_ + "/pg_ctl -D " + data + " -l " + folder_ + "/server.log -w -t 60 -o \"-p " +
-        std::to_string(port_) + " -k " + folder_ +
-        " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off\" start > " +
-        folder_ + "/pg_ctl.log 2>&1");
+    try {
+        run(runAs_ + binaries_ + "/initdb -D " + data +
+            " -U norva --auth=trust --no-sync -E UTF8 --locale=C.UTF-8 --lc-collate=C > " + folder_ +
+            "/initdb.log 2>&1");
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what() + std::string("\n") + tail(folder_ + "/initdb.log"));
+    }
+    try {
+        run(runAs_ + binaries_ + "/pg_ctl -D " + data + " -l " + folder_ + "/server.log -w -t 60 -o \"-p " +
+            std::to_string(port_) + " -k " + folder_ +
+            " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off\" start > " +
+            folder_ + "/pg_ctl.log 2>&1");
+    } catch (const std::exception& e) {
+        // A server that started late is stopped by the destructor.
+        running_ = true;
+        throw std::runtime_error(e.what() + std::string("\n") + tail(folder_ + "/server.log"));
+    }
     running_ = true;
     createDatabase("erp");
 }
