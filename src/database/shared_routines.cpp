@@ -116,14 +116,15 @@ void InsereClausulaIn(SessionRef db, int chave, const ChaveClausulaIn& valor) {
                           std::is_same_v<T, std::int64_t>) {
                 invalidType();
             } else if constexpr (std::is_same_v<T, DateTime>) {
-                // The stored form of a date is what the engine converts back.
-                insertKey(db.get(), chave, "DATA", Value(v.toIso()));
+                // Each key goes with the type of its column: a server engine
+                // refuses a text where its column holds a number or a date.
+                insertKey(db.get(), chave, "DATA", Value(v));
             } else if constexpr (std::is_same_v<T, std::string>) {
                 insertKey(db.get(), chave, "CARACTER", Value(v));
             } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-                insertKey(db.get(), chave, "NUMERO", Value(formatPlainNumber(static_cast<double>(v))));
+                insertKey(db.get(), chave, "NUMERO", Value(static_cast<double>(v)));
             } else {
-                insertKey(db.get(), chave, "NUMERO", Value(std::to_string(static_cast<long long>(v))));
+                insertKey(db.get(), chave, "NUMERO", Value(static_cast<long long>(v)));
             }
         },
         valor);
