@@ -7,11 +7,12 @@ set -euo pipefail
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libqt6opengl6-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
+  qt6-base-dev libqt6opengl6-dev libsqlite3-dev unixodbc-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   libxlsxwriter-dev libcpp-httplib-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspreadsheet-parseexcel-perl xvfb xauth clang man-db
+  postgresql-15 postgresql-15-orafce unixodbc odbc-postgresql
 )
 PACKAGE_PACKAGES=(
   debhelper dpkg-dev fakeroot lintian

@@ -85,7 +85,9 @@ std::string enderecoColumns(const db::Dialect& d, bool numero) {
     std::string num = endereco("NUMERO");
     std::string s;
     s += "CASE WHEN " + num + " IS NOT NULL THEN " + rua + " || ', ' || " + num + " ELSE " + rua + " END ENDERECO, ";
-    if (numero) s += "COALESCE(" + num + ", 0) NUMERO, ";
+    // NUMERO is text: the default is the text '0' (a number there is a type
+    // error on the server engines).
+    if (numero) s += "COALESCE(" + num + ", '0') NUMERO, ";
     s += "COALESCE(" + endereco("BAIRRO") + ", ' ') BAIRRO, ";
     s += "COALESCE(" + endereco("CIDADE") + ", ' ') CIDADE, ";
     s += "COALESCE(" + endereco("UF") + ", ' ') UF, ";
@@ -115,7 +117,7 @@ db::DataSet empresas(db::Session& session) {
     std::string sql = "SELECT /*PRG #9009*/ * FROM (SELECT CODIGO_EMPRESA, " +
                       d.numberToText("CODIGO_EMPRESA", "09") +
                       " || ' - ' || RAZAO_SOCIAL RAZAO_SOCIAL FROM NORVA_FIS.EMPRESA WHERE " +
-                      d.routine("NORVA.PERMISSAO_EMPRESA") + "(EMPRESA.CODIGO_EMPRESA) = 1) ORDER BY RAZAO_SOCIAL";
+                      d.routine("NORVA.PERMISSAO_EMPRESA") + "(EMPRESA.CODIGO_EMPRESA) = 1) E ORDER BY RAZAO_SOCIAL";
     db::Query q(session, sql);
     return q.open();
 }

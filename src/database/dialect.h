@@ -1,7 +1,7 @@
 #pragma once
-// What the embedded engine and the ERP's Oracle write differently. Every piece
-// of SQL that is not in the common subset goes through one of these, so the
-// statements of the flows stay engine-neutral.
+// What the engines (the embedded one, PostgreSQL, the ERP's Oracle) write
+// differently. Every piece of SQL that is not in the common subset goes
+// through one of these, so the statements of the flows stay engine-neutral.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,9 +33,17 @@ public:
     virtual std::string savepoint(std::string_view name) const = 0;
     virtual std::string rollbackToSavepoint(std::string_view name) const = 0;
     virtual std::string releaseSavepoint(std::string_view name) const = 0;
+    // Clause put at the end of a select (or of a sub-select) that keeps only
+    // its first row, with a leading space.
+    virtual std::string firstRowOnly() const = 0;
+    // An ORDER BY term that puts nulls after every value, whatever the
+    // engine's own rule.
+    virtual std::string nullsLast(std::string_view expr) const = 0;
+    // What follows a select list that reads no table (" FROM DUAL").
+    virtual std::string fromNoTable() const = 0;
+    // Statement that calls a stored procedure with nargs positional
+    // parameters named :P1, :P2…
+    virtual std::string procedureCall(std::string_view qualifiedName, int nargs) const = 0;
 };
-
-// The embedded SQLite engine's dialect.
-const Dialect& embeddedDialect();
 
 } // namespace db

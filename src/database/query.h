@@ -10,13 +10,10 @@
 #include "database/dataset.h"
 #include "database/value.h"
 
-struct sqlite3_stmt;
-
 namespace db {
-namespace embedded {
-class StatementPool;
-}
 
+class Backend;
+class BackendStatement;
 class Session;
 class Connection;
 
@@ -57,9 +54,10 @@ public:
 private:
     Session& session_;
     std::string sql_;
-    sqlite3_stmt* stmt_ = nullptr;
-    // Where the statement goes back for the next Query of the same text.
-    std::weak_ptr<embedded::StatementPool> pool_;
+    std::unique_ptr<BackendStatement> stmt_;
+    // Where the statement goes back for the next Query of the same text; a
+    // query that outlives its session just drops it.
+    std::weak_ptr<Backend> backend_;
     // Rows kept by fetchAll(), and the one step() is on (1-based; 0 before
     // the first).
     bool fetched_ = false;

@@ -1,9 +1,10 @@
 #pragma once
 // One open engine session: the handle the host owns and hands to the library.
-// On the embedded engine it is one SQLite connection with every ERP schema
-// attached under its name, the session's private tables, the engine clock and
-// the stored routines registered on it; the connection itself stays with the
-// engine's own type (database/embedded_engine.h).
+// The same on every engine: it delegates to the engine's backend
+// (database/backend.h), which holds the connection, the session's private
+// key list, the clock and the sequences. Stored procedures registered here
+// (the embedded engine's, or a test's stand-in) take precedence over the
+// database's own.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,9 +18,7 @@
 
 namespace db {
 
-namespace embedded {
-class Engine;
-}
+class Backend;
 
 inline const std::vector<std::string>& erpSchemas() {
     static const std::vector<std::string> names{"NORVA",    "NORVA_FIS", "NORVA_FIN", "NORVA_VEN",
@@ -38,6 +37,10 @@ struct SessionOptions {
     // How long a statement waits for another session's lock before it
     // fails as busy (ErrorCode::Busy).
     int busyTimeoutMs = 10000;
+    // The ERP's server database instead of the folder: an ODBC connection
+    // string or DSN, and its password (never shown or logged).
+    std::string connection;
+    std::string password;
 };
 
 class Session;
@@ -70,8 +73,9 @@ public:
     DateTime now() const;
     static std::optional<DateTime> clockOverride();
 
-    // Stored procedures of the embedded engine, called by name as an
-    // anonymous block would ("NORVA.PKG_NORVA.SET_EMPRESA").
+    // Stored procedures, called by name as an anonymous block would
+    // ("NORVA.PKG_NORVA.SET_EMPRESA"): one registered on the session, else
+    // the database's own.
     void registerProcedure(const std::string& qualifiedName, Procedure proc);
     void callProcedure(const std::string& qualifiedName, const std::vector<Value>& args);
     bool hasProcedure(const std::string& qualifiedName) const;
@@ -83,15 +87,16 @@ public:
 
     bool inTransaction() const;
 
+    // The engine behind the session (the database layer's own use).
+    Backend& backend() const { return *backend_; }
+    std::weak_ptr<Backend> backendHandle() const { return backend_; }
+
 private:
     explicit Session(SessionOptions options);
     static std::unique_ptr<Session> openSession(const SessionOptions& options);
-    void attachSchemas();
-    void openSequences();
 
-    friend class embedded::Engine;
     SessionOptions options_;
-    std::unique_ptr<embedded::Engine> engine_;
+    std::shared_ptr<Backend> backend_;
     std::int64_t currentCompany_ = 0;
     std::map<std::string, Procedure> procedures_;
 };

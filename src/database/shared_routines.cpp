@@ -44,7 +44,7 @@ std::string NomeEmpresa(SessionRef db, std::int64_t codigoEmpresa) {
 
 std::string UsuarioBanco(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "select " + s.dialect().sessionUser() + " \"USER\" from dual");
+    DataSet ds = selectAll(s, "select " + s.dialect().sessionUser() + " \"USER\"" + s.dialect().fromNoTable());
     return ds.empty() ? std::string() : ds.field("USER").asString();
 }
 
@@ -74,7 +74,8 @@ void BuscaCampo(SessionRef db, std::string_view tabela, std::string_view campoRe
 
 std::int64_t EmpresaCorrente(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "select " + s.dialect().routine("NORVA.PKG_NORVA.Get_Empresa") + "() EMPRESA from dual");
+    DataSet ds = selectAll(s, "select " + s.dialect().routine("NORVA.PKG_NORVA.Get_Empresa") + "() EMPRESA" +
+                                  s.dialect().fromNoTable());
     return ds.empty() ? 0 : ds.field("EMPRESA").asInt();
 }
 
@@ -82,7 +83,8 @@ std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia
     const std::string nome = common::trim(nomeSequencia);
     try {
         Session& s = db.get();
-        DataSet ds = selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL FROM DUAL");
+        DataSet ds =
+            selectAll(s, "SELECT " + s.dialect().nextValue(nome) + " SEQUENCIAL" + s.dialect().fromNoTable());
         return ds.field("SEQUENCIAL").asInt();
     } catch (const Error& e) {
         // Only a sequence that is not there says so; a locked, read-only or
@@ -95,7 +97,7 @@ std::int64_t ProximoValorSequencia(SessionRef db, std::string_view nomeSequencia
 
 DateTime DataHoraServidor(SessionRef db) {
     Session& s = db.get();
-    DataSet ds = selectAll(s, "SELECT " + s.dialect().serverNow() + " \"Data\" FROM DUAL");
+    DataSet ds = selectAll(s, "SELECT " + s.dialect().serverNow() + " \"Data\"" + s.dialect().fromNoTable());
     return ds.field("Data").asDateTime();
 }
 
@@ -114,14 +116,15 @@ void InsereClausulaIn(SessionRef db, int chave, const ChaveClausulaIn& valor) {
                           std::is_same_v<T, std::int64_t>) {
                 invalidType();
             } else if constexpr (std::is_same_v<T, DateTime>) {
-                // The stored form of a date is what the engine converts back.
-                insertKey(db.get(), chave, "DATA", Value(v.toIso()));
+                // Each key goes with the type of its column: a server engine
+                // refuses a text where its column holds a number or a date.
+                insertKey(db.get(), chave, "DATA", Value(v));
             } else if constexpr (std::is_same_v<T, std::string>) {
                 insertKey(db.get(), chave, "CARACTER", Value(v));
             } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-                insertKey(db.get(), chave, "NUMERO", Value(formatPlainNumber(static_cast<double>(v))));
+                insertKey(db.get(), chave, "NUMERO", Value(static_cast<double>(v)));
             } else {
-                insertKey(db.get(), chave, "NUMERO", Value(std::to_string(static_cast<long long>(v))));
+                insertKey(db.get(), chave, "NUMERO", Value(static_cast<long long>(v)));
             }
         },
         valor);

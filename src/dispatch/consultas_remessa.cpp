@@ -41,7 +41,7 @@ std::string itensDaSelecao(const db::Dialect& d, const std::string& outrasJuncoe
            " AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 }
 
-const std::string kClienteEntrega = "NVL(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)";
+const std::string kClienteEntrega = "COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)";
 
 } // namespace
 
@@ -153,7 +153,7 @@ ConsultaRemessa qryRemessaVeiculo(const db::Dialect& d) {
     return {"SELECT DISTINCT REPLACE(E.NUMERO_PLACA, ' ', '') NUMERO_PLACA, E.CODIGO_EQUIPAMENTO CODIGO, CASE WHEN "
             "E.ATIVO_INATIVO = 'A' THEN '000' ELSE '001' END SITUACAO, E.CAPACIDADE_CARGA, E.CAPACIDADE_M3 FROM " +
                 std::string(tabela::EQUIPAMENTO) + " E WHERE E.CODIGO_EQUIPAMENTO IN " + chave(d, 2) +
-                " AND E.ATIVO_INATIVO = 'A' ORDER BY CASE WHEN NUMERO_PLACA IS NULL THEN 1 ELSE 0 END, NUMERO_PLACA",
+                " AND E.ATIVO_INATIVO = 'A' ORDER BY " + d.nullsLast("NUMERO_PLACA"),
             {}};
 }
 

@@ -32,7 +32,8 @@ void ErrorTranslator::Translate(const std::string& message) {
     sMensagemTecnica_ = message;
     try {
         db::Session& s = connection_.session();
-        db::Query q(s, "select " + s.dialect().routine("NORVA.pkg_erro.mensagem_erro") + "(:1) mensagem from dual");
+        db::Query q(s, "select " + s.dialect().routine("NORVA.pkg_erro.mensagem_erro") + "(:1) mensagem" +
+                           s.dialect().fromNoTable());
         q.bind("1", db::Value(message));
         db::DataSet ds = q.open();
         memo_ = ds.empty() ? std::string() : ds.field("mensagem").asString();

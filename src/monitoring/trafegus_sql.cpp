@@ -147,17 +147,16 @@ db::DataSet Q_MotoristaTrafegus(db::Session& s, std::int64_t empresa, std::int64
 }
 
 db::DataSet Q_OrigemEmpresaTrafegus(db::Session& s, std::int64_t empresa, std::int64_t romaneio) {
+    // The company's own customer registration, the first by code.
+    const std::string primeiro = " FROM NORVA_FIN.CLIENTE C WHERE C.CGC = EMP.CGC ORDER BY C.CODIGO_CLIENTE" +
+                                 s.dialect().firstRowOnly() + ")";
     return doRomaneio(
         s,
-        std::string("SELECT EMP.NOME_FANTASIA, EMP.ENDERECO, EMP.CEP, EMP.NUMERO, EMP.BAIRRO, EMP.CIDADE, EMP.UF,"
-                    " (SELECT C.LATITUDE FROM NORVA_FIN.CLIENTE C WHERE C.CGC = EMP.CGC ORDER BY C.CODIGO_CLIENTE"
-                    " LIMIT 1) REFE_LATITUDE,"
-                    " (SELECT C.LONGITUDE FROM NORVA_FIN.CLIENTE C WHERE C.CGC = EMP.CGC ORDER BY C.CODIGO_CLIENTE"
-                    " LIMIT 1) REFE_LONGITUDE,"
-                    " (SELECT C.CODIGO_CLIENTE FROM NORVA_FIN.CLIENTE C WHERE C.CGC = EMP.CGC ORDER BY"
-                    " C.CODIGO_CLIENTE LIMIT 1) CODIGO_CLIENTE"
-                    " FROM NORVA_VEN.ROMANEIO R JOIN NORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = R.CODIGO_EMPRESA") +
-            kFiltroRomaneio,
+        "SELECT EMP.NOME_FANTASIA, EMP.ENDERECO, EMP.CEP, EMP.NUMERO, EMP.BAIRRO, EMP.CIDADE, EMP.UF,"
+        " (SELECT C.LATITUDE" + primeiro + " REFE_LATITUDE, (SELECT C.LONGITUDE" + primeiro +
+            " REFE_LONGITUDE, (SELECT C.CODIGO_CLIENTE" + primeiro +
+            " CODIGO_CLIENTE FROM NORVA_VEN.ROMANEIO R JOIN NORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = "
+            "R.CODIGO_EMPRESA" + kFiltroRomaneio,
         empresa, romaneio);
 }
 
@@ -199,7 +198,7 @@ db::DataSet Q_ConhecimentoUltimaEntregaTrafegus(db::Session& s, std::int64_t emp
     return doRomaneio(s,
                       std::string(kConhecimentos) +
                           " GROUP BY CT.NUMERO_DOCUMENTO, CT.VALOR_PRESTACAO_SERVICO_TOTAL, CT.ID_CTE"
-                          " ORDER BY ORDEM, CT.ID_CTE LIMIT 1",
+                          " ORDER BY ORDEM, CT.ID_CTE" + s.dialect().firstRowOnly(),
                       empresa, romaneio);
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/routines_internal.h"
 #include "returns/pathfind_import.h"
 #include "returns/return_db.h"
 #include "support/returns_files.h"

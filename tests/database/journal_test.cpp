@@ -9,7 +9,7 @@
 #include <string>
 
 #include "database/error.h"
-#include "database/journal.h"
+#include "database/embedded/journal.h"
 #include "database/query.h"
 #include "database/session.h"
 #include "database/transaction.h"

@@ -38,6 +38,25 @@ TEST(Session, DivisionByZeroRaisesAndEmptyTextIsNull) {
     EXPECT_THROW(db::selectAll(*s, "SELECT " + s->dialect().divide("1", "0") + " X FROM DUAL"), db::Error);
     auto ds = db::selectAll(*s, "SELECT CASE WHEN :T IS NULL THEN 1 ELSE 0 END N FROM DUAL", {{"T", ""}});
     EXPECT_EQ(ds.field("N").asInt(), 1);
+    // Read back too: an expression that gives '' is null, as on Oracle.
+    ds = db::selectAll(*s, "SELECT '' A, SUBSTR('abc', 5) B, COALESCE(NULL, '') C, 'x' D FROM DUAL");
+    for (const char* column : {"A", "B", "C"}) EXPECT_TRUE(ds.field(column).isNull()) << column;
+    EXPECT_EQ(ds.field("D"), db::Value("x"));
+}
+
+// The pieces of SQL that differ between engines, on the embedded one: only
+// the first row, nulls after every value.
+TEST(Session, FirstRowOnlyAndNullsLast) {
+    auto s = memorySession();
+    const auto& d = s->dialect();
+    s->executeScript("CREATE TABLE NORVA_VEN.T (X TEXT); INSERT INTO NORVA_VEN.T VALUES ('b'), (NULL), ('a')");
+    auto ds = db::selectAll(*s, "SELECT X FROM NORVA_VEN.T ORDER BY " + d.nullsLast("X"));
+    ASSERT_EQ(ds.size(), 3u);
+    EXPECT_EQ(ds.at(0, "X"), db::Value("a"));
+    EXPECT_TRUE(ds.at(2, "X").isNull());
+    ds = db::selectAll(*s, "SELECT (SELECT X FROM NORVA_VEN.T WHERE X IS NOT NULL ORDER BY X DESC" + d.firstRowOnly() +
+                               ") X" + d.fromNoTable());
+    EXPECT_EQ(ds.field("X"), db::Value("b"));
 }
 
 TEST(Session, ClockOverrideGivesServerDate) {

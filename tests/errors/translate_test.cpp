@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "database/embedded_engine.h"
+#include "database/embedded/engine.h"
 #include "database/error.h"
 #include "database/query.h"
 #include "errors/abort.h"

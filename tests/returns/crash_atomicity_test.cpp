@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "database/embedded_engine.h"
+#include "database/embedded/engine.h"
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"

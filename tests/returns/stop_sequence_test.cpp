@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/routines_internal.h"
 #include "return_db.h"
 #include "returns/pathfind_import.h"
 #include "returns/roadnet_import.h"

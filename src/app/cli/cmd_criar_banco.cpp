@@ -7,7 +7,7 @@
 #include "args.h"
 #include "commands.h"
 #include "database/demo/demo.h"
-#include "database/journal.h"
+#include "database/embedded/journal.h"
 #include "database/session.h"
 
 namespace cli {

@@ -1,7 +1,7 @@
 #include "database/demo/demo.h"
 
 #include "database/demo/demo_internal.h"
-#include "database/journal.h"
+#include "database/embedded/journal.h"
 #include "database/schema/schema.h"
 #include "database/transaction.h"
 

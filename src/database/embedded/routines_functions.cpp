@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "database/embedded_engine.h"
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/engine.h"
+#include "database/embedded/routines_internal.h"
 #include "database/error.h"
 #include "database/query.h"
 #include "database/session.h"
-#include "database/sqlite_util.h"
+#include "database/embedded/sqlite_util.h"
 
 namespace db::routines {
 namespace {

@@ -1,6 +1,6 @@
-#include "database/embedded_routines.h"
+#include "database/embedded/routines.h"
 
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/routines_internal.h"
 #include "database/session.h"
 
 namespace db {

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "database/embedded_engine.h"
+#include "database/embedded/engine.h"
 #include "database/session.h"
-#include "database/sqlite_util.h"
+#include "database/embedded/sqlite_util.h"
 
 namespace db {
 namespace {

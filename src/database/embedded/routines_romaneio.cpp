@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/routines_internal.h"
 #include "database/error.h"
 #include "database/query.h"
 #include "database/session.h"

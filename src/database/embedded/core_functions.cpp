@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "database/embedded_engine.h"
+#include "database/embedded/engine.h"
 #include "database/error.h"
 #include "database/session.h"
-#include "database/sqlite_util.h"
+#include "database/embedded/sqlite_util.h"
 
 namespace db {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "database/dialect.h"
-#include "database/session.h"
+#include "database/embedded/engine.h"
 
 namespace db {
 namespace {
@@ -46,15 +46,30 @@ public:
     std::string releaseSavepoint(std::string_view name) const override {
         return "RELEASE SAVEPOINT " + std::string(name);
     }
+    std::string firstRowOnly() const override { return " LIMIT 1"; }
+    // SQLite puts nulls first in ascending order unless told.
+    std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
+    // Every session has its one-row DUAL (a private table).
+    std::string fromNoTable() const override { return " FROM DUAL"; }
+    // The embedded engine's procedures live on the session
+    // (Session::callProcedure); the text is the anonymous block the ERP's
+    // database runs.
+    std::string procedureCall(std::string_view qualifiedName, int nargs) const override {
+        std::string s = "BEGIN " + std::string(qualifiedName);
+        if (nargs > 0) {
+            s += "(";
+            for (int i = 1; i <= nargs; ++i) s += (i > 1 ? ", :P" : ":P") + std::to_string(i);
+            s += ")";
+        }
+        return s + "; END;";
+    }
 };
 
 } // namespace
 
-const Dialect& embeddedDialect() {
+const Dialect& embedded::Engine::dialect() const {
     static const EmbeddedDialect d;
     return d;
 }
-
-const Dialect& Session::dialect() const { return embeddedDialect(); }
 
 } // namespace db

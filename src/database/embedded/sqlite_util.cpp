@@ -1,4 +1,4 @@
-#include "database/sqlite_util.h"
+#include "database/embedded/sqlite_util.h"
 
 #include <cerrno>
 
@@ -11,9 +11,13 @@ Value readColumn(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
     case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+    case SQLITE_TEXT: {
+        // Oracle keeps no empty texts: an expression that gives '' reads as
+        // null here too, so the flows see what the ERP's database gives.
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+        if (n == 0) return Value();
+        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), n));
+    }
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(stmt, i);
         int n = sqlite3_column_bytes(stmt, i);

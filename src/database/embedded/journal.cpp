@@ -1,4 +1,4 @@
-#include "database/journal.h"
+#include "database/embedded/journal.h"
 
 #include <dirent.h>
 #include <sqlite3.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "database/embedded_engine.h"
+#include "database/embedded/engine.h"
 #include "database/session.h"
 
 namespace db {

@@ -2,7 +2,7 @@
 // accounting operation leaves its rows in INCONSISTENCIA_CONTABIL_PENDENTE;
 // GRAVA_INCONSISTENCIA records them where the error dialog lists them, and
 // ZERA_INCONSISTENCIA clears both.
-#include "database/embedded_routines_internal.h"
+#include "database/embedded/routines_internal.h"
 #include "database/query.h"
 #include "database/session.h"
 #include "database/transaction.h"
