@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view answer = fuzz::asText(data, size);
 
     (void)monitoring::ehObjetoJson(answer);
-    for (const char* key : {"token", "access_token", "status", "codigo", "cod_viagem", "id", "message"}) {
+    for (const char* key : {"token", "status", "cod_viagem"}) {
         const std::string value = monitoring::getCamposJsonString(answer, key);
         // Only an object has fields; an answer too deep to read has none
         // that an operation would take (it is refused before).

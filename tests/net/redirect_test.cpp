@@ -47,7 +47,9 @@ TEST(NextRedirect, FollowsOnlyToTheFirstServerAndAtMostFiveTimes) {
         original.followRedirects = true;
         const net::RedirectStep step = net::nextRedirect(original, original, c.status, c.location, c.hops);
         EXPECT_EQ(step.kind, c.kind);
-        if (c.kind == Kind::Refused) EXPECT_EQ(step.error, c.nextMethod);
+        if (c.kind == Kind::Refused) {
+            EXPECT_EQ(step.error, c.nextMethod);
+        }
         if (c.kind != Kind::Follow) continue;
         EXPECT_EQ(step.next.url, c.location);
         EXPECT_TRUE(step.next.query.empty());

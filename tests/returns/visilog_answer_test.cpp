@@ -115,7 +115,9 @@ TEST(VisilogAnswer, StopNumbersBeyondAnyIntegerStayNumbers) {
         ASSERT_EQ(routes.at(0).stops.size(), 1u);
         for (const db::Value& v : {routes[0].stops[0].pedido, routes[0].stops[0].rota}) {
             EXPECT_EQ(v.isInt(), c.whole.has_value());
-            if (c.whole) EXPECT_EQ(v.asInt(), *c.whole);
+            if (c.whole) {
+                EXPECT_EQ(v.asInt(), *c.whole);
+            }
             EXPECT_EQ(v.asDouble(), c.value);
         }
     }
