@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/utf8.h"
 #include "net/answer_limits.h"
+#include "net/http_client.h"
 
 namespace monitoring {
 namespace {
@@ -246,6 +247,27 @@ std::string mascararSegredos(std::string_view texto) {
     }
     if (auto form = maskForm(out)) return *form;
     return out;
+}
+
+std::string mascararSegredos(std::string_view texto, const std::vector<std::string>& segredos) {
+    std::string out = mascararSegredos(net::hideTheseSecrets(std::string(texto), segredos));
+    if (segredos.empty()) return out;
+    if (auto lido = jsonComoLido(out)) {
+        std::string escondido = net::hideTheseSecrets(*lido, segredos);
+        if (escondido != *lido) return escondido;
+    }
+    return out;
+}
+
+std::optional<std::string> jsonComoLido(std::string_view texto) {
+    if (net::jsonTooDeep(texto)) return std::nullopt;
+    try {
+        const Json j = Json::parse(texto, nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        return j.dump();
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace monitoring

@@ -1,7 +1,9 @@
 #pragma once
 // Reading the providers' answers and keeping secrets out of logged copies.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace monitoring {
 
@@ -26,6 +28,18 @@ std::string getCamposJsonString(std::string_view json, std::string_view value);
 // Texts without such values come back unchanged; a text nested too deep to
 // be read is never parsed.
 std::string mascararSegredos(std::string_view texto);
+
+// mascararSegredos, and every given secret (a password, a token, the Basic
+// value) hidden by value in every form a service may echo it, also when a
+// JSON text spells it with escapes ("\u0070w…"): whoever reads the copy as
+// JSON would get the secret, so such a copy is kept as read, the secret
+// hidden.
+std::string mascararSegredos(std::string_view texto, const std::vector<std::string>& segredos);
+
+// The JSON text as the parser reads it (escapes such as "\u0070" decoded,
+// no blanks between tokens); nothing for a text that is no JSON or is nested
+// too deep to be read.
+std::optional<std::string> jsonComoLido(std::string_view texto);
 
 inline constexpr const char* kMascara = "***";
 

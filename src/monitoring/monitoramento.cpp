@@ -115,9 +115,7 @@ void Monitoramento::conhecerSegredo(const std::string& segredo) {
     segredos_.push_back(segredo);
 }
 
-std::string Monitoramento::mascarar(const std::string& texto) const {
-    return mascararSegredos(net::hideTheseSecrets(texto, segredos_));
-}
+std::string Monitoramento::mascarar(const std::string& texto) const { return mascararSegredos(texto, segredos_); }
 
 void Monitoramento::exibirLog(const std::string& texto, Cor cor) {
     log_.push_back({mascarar(texto), cor});

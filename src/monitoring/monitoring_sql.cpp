@@ -143,7 +143,11 @@ int Q_ValidaStatusRomaneio(db::Session& s, std::int64_t empresa, std::int64_t ro
     db::DataSet d = q.open();
     if (d.empty()) return 0;
     d.first();
-    return static_cast<int>(d.field("STATUS_MONITORAMENTO").tryDouble().value_or(0));
+    const double status = d.field("STATUS_MONITORAMENTO").tryDouble().value_or(0);
+    // A stored value beyond int (1e300, NaN) is none of the states the flows
+    // write; the range is checked before the cast, which would be undefined.
+    if (!(status > -2147483649.0 && status < 2147483648.0)) return -1;
+    return static_cast<int>(status);
 }
 
 db::DataSet Q_ValidaRotaIdRomaneio(db::Session& s, std::int64_t empresa, std::int64_t romaneio) {

@@ -4,11 +4,15 @@
 #include "database/session.h"
 #include "database/shared_routines.h"
 #include "dispatch/consultas_remessa.h"
+#include "returns/return_import.h"
 
 namespace monitoring::sql {
 namespace {
 
-db::Value chave(double v) { return db::Value(static_cast<long long>(v)); }
+// A key read as a number: a whole value binds as an integer; anything else
+// (a fraction, a stored 1e300) binds as it is and matches no row, where a
+// cast would be undefined.
+db::Value chave(double v) { return returns::numberValue(v); }
 
 db::DataSet abrir(db::Query& q) {
     db::DataSet d = q.open();

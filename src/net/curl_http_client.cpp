@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "net/http_client.h"
+#include "net/redirect.h"
 
 namespace net {
 namespace {
@@ -53,11 +54,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     auto* t = static_cast<Transfer*>(user);
     std::size_t n = size * count;
     t->lastActivity = Clock::now();
-    std::string_view line(data, n);
-    if (line.rfind("HTTP/", 0) == 0) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-        t->statusLine = std::string(line);
-    }
+    if (auto status = statusLineOf(std::string_view(data, n))) t->statusLine = std::move(*status);
     return n;
 }
 
@@ -71,45 +68,6 @@ int onConnected(void* user, char*, char*, int, int) {
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 long orDefault(long timeoutMs) { return timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs; }
-
-struct CurlUrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-// Scheme, host and port of an address (the scheme's port when none is
-// written), as libcurl reads them; empty when the address cannot be read.
-struct Origin {
-    std::string scheme, host, port;
-    bool operator==(const Origin&) const = default;
-    // "host" or "host:port" when the address names a port of its own.
-    std::string shown;
-};
-
-std::string urlPart(CURLU* u, CURLUPart part, unsigned flags = 0) {
-    char* text = nullptr;
-    if (curl_url_get(u, part, &text, flags) != CURLUE_OK || !text) return {};
-    std::string out(text);
-    curl_free(text);
-    return out;
-}
-
-Origin originOf(const std::string& url) {
-    Origin o;
-    std::unique_ptr<CURLU, CurlUrlDeleter> u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return o;
-    o.scheme = urlPart(u.get(), CURLUPART_SCHEME);
-    o.host = urlPart(u.get(), CURLUPART_HOST);
-    o.port = urlPart(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    const std::string written = urlPart(u.get(), CURLUPART_PORT);
-    o.shown = written.empty() ? o.host : o.host + ":" + written;
-    return o;
-}
-
-// "host:port" of the address, for messages.
-std::string hostAndPort(const std::string& url) {
-    const Origin o = originOf(url);
-    return o.host.empty() ? url : o.host + ":" + o.port;
-}
 
 // The Portuguese text of a libcurl failure, with libcurl's own words after
 // it for whoever installs the system.
@@ -136,10 +94,6 @@ std::string failureText(CURLcode code, const std::string& url) {
     }
 }
 
-bool isRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes, Clock::time_point deadline,
                       long deadlineMs, std::string& redirect);
 
@@ -149,33 +103,21 @@ HttpResponse transfer(const HttpRequest& request, std::size_t maxResponseBytes, 
 HttpResponse follow(const HttpRequest& request, std::size_t maxResponseBytes) {
     const long deadlineMs = orDefault(request.deadlineMs);
     const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
-    const Origin origin = originOf(buildUrl(request.url, request.query));
     HttpRequest current = request;
     for (int hops = 0;; ++hops) {
         std::string redirect;
         HttpResponse response = transfer(current, maxResponseBytes, deadline, deadlineMs, redirect);
-        if (!request.followRedirects || !response.error.empty() || !isRedirect(response.status) || redirect.empty())
-            return response;
-        HttpResponse refused;
-        const Origin target = originOf(redirect);
-        if (target.host.empty() || !(target.scheme == origin.scheme && target.host == origin.host &&
-                                     target.port == origin.port)) {
-            refused.error = redirectRefusedText(target.host.empty() ? redirect : target.shown);
+        if (!response.error.empty()) return response;
+        RedirectStep step = nextRedirect(request, current, response.status, redirect, hops);
+        switch (step.kind) {
+        case RedirectStep::Kind::Done: return response;
+        case RedirectStep::Kind::Refused: {
+            HttpResponse refused;
+            refused.error = std::move(step.error);
             return refused;
         }
-        if (hops == 5) {
-            refused.error = "redirecionamentos demais (mais de 5) a partir de " + hostAndPort(request.url);
-            return refused;
+        case RedirectStep::Kind::Follow: current = std::move(step.next); break;
         }
-        // 307 and 308 repeat the request as it was; the others ask again
-        // with GET and no body, as browsers and libcurl do.
-        if (response.status != 307 && response.status != 308 && current.method != "GET" &&
-            current.method != "HEAD") {
-            current.method = "GET";
-            current.body.clear();
-        }
-        current.url = redirect;
-        current.query.clear();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "net/answer_limits.h"
+#include "returns/return_import.h"
 
 namespace returns {
 namespace {
@@ -37,10 +38,9 @@ db::Value numberOf(const Json& v) {
                                                                  std::numeric_limits<long long>::max()))
         return db::Value(static_cast<long long>(v.get<std::uint64_t>()));
     if (v.is_number_integer() && !v.is_number_unsigned()) return db::Value(v.get<long long>());
-    const double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<long long>(d)) && d > -9.0e15 && d < 9.0e15)
-        return db::Value(static_cast<long long>(d));
-    return db::Value(d);
+    // A whole number only when it is one and fits; the range is checked
+    // before any conversion (a stop number of 3.33e69 stays a number).
+    return numberValue(v.get<double>());
 }
 
 const Json& numberField(const Json& stop, const char* key, std::size_t route, std::size_t index) {

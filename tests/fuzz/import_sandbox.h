@@ -1,9 +1,11 @@
 #pragma once
 // One in-memory ERP database shared by every run of a fuzz target, with a
 // company, a vehicle and a few orders, so that files the reader accepts
-// also go through the import (checks, manifests, rollback).
+// also go through the import (checks, manifests, rollback). Each target
+// clears the dialogs it showed after every run.
 #include <memory>
 
+#include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "ui/scripted_dialogs.h"
@@ -33,13 +35,20 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
   VALUES (101, 1, 1000, 'A'), (102, 1, 1000, 'A'), (103, 1, 1000, 'C');
 )SQL");
     }
-    // Undoes what a successful import committed, so every run starts alike.
+    // Undoes what an import committed, so every run starts alike. Called
+    // only after a run that committed: a refused or failed import rolled
+    // back on its own, and most inputs are refused (so the fuzzer's runs
+    // are not spent on deleting from empty tables).
     void reset() {
         session->executeScript(
             "DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR; DELETE FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO;"
             "DELETE FROM NORVA_VEN.ROMANEIO; DELETE FROM NORVA_FRO.LANCAMENTO_DESPESA;"
             "DELETE FROM NORVA_FRO.ITEM_LANCAMENTO_DESPESA; UPDATE NORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL;");
         dialogs.shown.clear();
+    }
+    // No return record: what a refused or failed import leaves.
+    bool noReturnRecord() {
+        return db::selectAll(*session, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR").at(0, 0).asInt() == 0;
     }
 };
 

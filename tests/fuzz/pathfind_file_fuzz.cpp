@@ -20,10 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const returns::ConversionError&) {
         } catch (const returns::FirstLineRejected&) {
         }
-        sandbox.reset();
         returns::PathFindImport reader(*sandbox.session, sandbox.dialogs, sandbox.progress);
         reader.idTipoDespesaPedagio = db::Value(3);
         const double result = reader.importBytes("fuzz.txt", bytes, 1, variant);
+        sandbox.dialogs.shown.clear();
+        // Only an import that succeeded committed anything (all or nothing).
+        if (result > 0)
+            sandbox.reset();
+        else if (!sandbox.noReturnRecord())
+            std::abort();
         // A file the parser refuses can never be imported.
         if (!parsed && result > 0) std::abort();
         if (result != -1 && result != 0 && result < 1) std::abort();

@@ -17,9 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parsed = true;
     } catch (const returns::ConversionError&) {
     }
-    sandbox.reset();
     returns::RoadnetImport reader(*sandbox.session, sandbox.dialogs, sandbox.progress);
     const double result = reader.importBytes("fuzz.txt", bytes, 1);
+    sandbox.dialogs.shown.clear();
+    // Only an import that succeeded committed anything (all or nothing).
+    if (result > 0)
+        sandbox.reset();
+    else if (!sandbox.noReturnRecord())
+        std::abort();
     if (!parsed && result > 0) std::abort();
     if (result != -1 && result != 0 && result < 1) std::abort();
     return 0;

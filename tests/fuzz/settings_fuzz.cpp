@@ -33,8 +33,12 @@ const char* const kColumns[] = {
 
 struct SettingsSandbox {
     std::unique_ptr<db::Session> session = db::Session::open(db::SessionOptions{});
+    // In memory where the machine has it: a file truncated and written again
+    // on every input makes ext4 flush it to disk at each close.
     std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("roteirizacao-fuzz-settings-" + std::to_string(::getpid()));
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("roteirizacao-fuzz-settings-" + std::to_string(::getpid()));
     SettingsSandbox() { db::createSchema(*session); }
     ~SettingsSandbox() {
         std::error_code ec;

@@ -57,4 +57,20 @@ TEST(MascararSegredos, SecretsOfLoggedCopiesBecomeStars) {
         EXPECT_EQ(mascararSegredos(c.in), c.out) << c.in;
 }
 
+// Answers nested far beyond any real one: not a readable answer, and
+// logged as text (never walked, so never a stack overflow).
+TEST(MascararSegredos, AnAnswerNestedDeepIsNeverWalked) {
+    const std::size_t depth = 100000;
+    const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < depth; ++i) objects += R"({"token":)";
+    objects += "1" + std::string(depth, '}');
+    for (const std::string& answer : {arrays, objects, "{\"a\":" + arrays + "}"}) {
+        SCOPED_TRACE(answer.substr(0, 12));
+        EXPECT_EQ(monitoring::mascararSegredos(answer), answer);
+        EXPECT_FALSE(monitoring::jsonComoLido(answer));
+        EXPECT_FALSE(monitoring::ehObjetoJson(answer));
+    }
+}
+
 } // namespace

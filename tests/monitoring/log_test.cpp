@@ -80,5 +80,35 @@ TEST_F(LogTest, EntriesKeepTheirColourAndReachTheListener) {
     EXPECT_EQ(textos(*m), (std::vector<std::string>{"[preto] a", "[verde] b", "[vermelho] c", "[destaque] d"}));
 }
 
+// A service that echoes the password spelled with JSON escapes: read as
+// JSON, that is the password. Neither the window's log nor the exchange
+// log may hold it, in either spelling; answers without it keep their form.
+TEST_F(LogTest, APasswordEchoedWithEscapesIsHiddenToo) {
+    exec("UPDATE NORVA_MAT.INTEGRACAO_API SET SENHA = 'Pw-escondida-1' WHERE ID_INTEGRACAO_API = 1");
+    loginOk();
+    auto m = janela();
+    ASSERT_TRUE(m->Autenticacao(1, "Authenticate"));
+    struct Case {
+        const char* answer;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"erro":"senha Pw\u002descondida-1 recusada"})", R"({"erro":"senha *** recusada"})"},
+        {R"({"token":"abc","eco":"\u0050w-escondida-1"})", R"({"token":"***","eco":"***"})"},
+        {R"({"eco": ["Pw-escondida\u002d1"]})", R"({"eco":["***"]})"},
+        {R"({"eco":"Pw-escondida-1"})", R"({"eco":"***"})"},
+        {R"({ "erro" : "\u0041cesso negado" })", R"({ "erro" : "\u0041cesso negado" })"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        exec("DELETE FROM NORVA_MAT.INTEGRACAO_LOG");
+        m->exibirLog(c.answer, monitoring::Cor::Vermelho);
+        m->GravarLogIntegracao("confirmarCarregamento", 0, "X", c.answer, c.answer, "500", 500, 1);
+        EXPECT_EQ(m->log().back().texto, c.logged);
+        EXPECT_EQ(texto("SELECT JSON_RETORNO FROM NORVA_MAT.INTEGRACAO_LOG"), c.logged);
+        EXPECT_EQ(texto("SELECT JSON_ENVIO FROM NORVA_MAT.INTEGRACAO_LOG"), c.logged);
+    }
+}
+
 } // namespace
 } // namespace monitoring_test

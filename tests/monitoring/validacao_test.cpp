@@ -1,6 +1,7 @@
 // ValidaParametrizacao for Trafegus and Ravex (PathFind's rules are in
 // pathfind_test.cpp with the trips they guard).
 #include "fixture.h"
+#include "monitoring/ravex_pedido_sql.h"
 
 namespace monitoring_test {
 namespace {
@@ -62,6 +63,22 @@ TEST_F(ValidacaoTest, RavexChecksOnlyItsApi) {
     EXPECT_FALSE(m2->ValidaParametrizacao(3, "X"));
     ASSERT_EQ(m2->log().size(), 1u);
     EXPECT_EQ(m2->log()[0].texto, kApi);
+}
+
+// Stored numbers beyond any integer (1e300, a fraction): read as none of
+// their kind, never converted out of range (the sanitized build stops at
+// such a conversion).
+TEST_F(ValidacaoTest, StoredNumbersBeyondAnyIntegerAreNoneOfTheirKind) {
+    for (const char* stored : {"1e300", "-1e300", "2147483648"}) {
+        SCOPED_TRACE(stored);
+        exec(std::string("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = ") + stored +
+             " WHERE SEQUENCIAL_ROMANEIO = 500");
+        EXPECT_EQ(monitoring::sql::Q_ValidaStatusRomaneio(*s, 1, 500), -1);
+    }
+    exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 2.5 WHERE SEQUENCIAL_ROMANEIO = 500");
+    EXPECT_EQ(monitoring::sql::Q_ValidaStatusRomaneio(*s, 1, 500), 2);
+    for (double pedido : {1e300, -1e300, 101.5})
+        EXPECT_TRUE(monitoring::sql::Q_Pedido(*s, 1, pedido).empty()) << pedido;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The Visilog answer read into routes before anything is written.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "returns/visilog_answer.h"
 
 using namespace returns;
@@ -84,6 +86,41 @@ TEST(VisilogAnswer, DeeplyNestedAnswerIsRefusedWithoutExhaustingTheStack) {
     EXPECT_THROW(parseVisilogRoutes(nested), VisilogAnswerUnreadable);
     const std::string inObject = R"([{"ROT_PLACA":"A","ROT_LISTPED":)" + std::string(100, '[') + std::string(100, ']') + "}]";
     EXPECT_THROW(parseVisilogRoutes(inObject), VisilogAnswerUnreadable);
+}
+
+// Order and route numbers: whole values read as integers, anything else
+// (a fraction, a number beyond any integer) as the number it is, never
+// converted out of range (the sanitized build stops at such a conversion).
+TEST(VisilogAnswer, StopNumbersBeyondAnyIntegerStayNumbers) {
+    struct Case {
+        const char* number;
+        std::optional<long long> whole; // the integer read, if one
+        double value;
+    };
+    const Case cases[] = {
+        {"101", 101, 101},
+        {"101.0", 101, 101},
+        {"8999999999999999", 8999999999999999, 8999999999999999.0},
+        {"9.1e15", std::nullopt, 9.1e15},
+        {"101.5", std::nullopt, 101.5},
+        {"3.33e69", std::nullopt, 3.33e69},
+        {"-3.33e69", std::nullopt, -3.33e69},
+        {"18446744073709551615", std::nullopt, 18446744073709551615.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string answer = std::string(R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":)") + c.number +
+                                   R"(,"PED_ROTA_SEQ":1,"PED_ROTA":)" + c.number + "}]}]";
+        const auto routes = parseVisilogRoutes(answer);
+        ASSERT_EQ(routes.at(0).stops.size(), 1u);
+        for (const db::Value& v : {routes[0].stops[0].pedido, routes[0].stops[0].rota}) {
+            EXPECT_EQ(v.isInt(), c.whole.has_value());
+            if (c.whole) {
+                EXPECT_EQ(v.asInt(), *c.whole);
+            }
+            EXPECT_EQ(v.asDouble(), c.value);
+        }
+    }
 }
 
 TEST(VisilogAnswer, PlatesAndRouteCodesMayComeAsNumbersOrNull) {
