@@ -108,7 +108,7 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(RoutedDetails& details, QWidget
     // Each rewrites every listed manifest's loading order: asked first, with
     // No as the default.
     auto todos = [this](void (RoutedDetails::*acao)()) {
-        guardado([&] {
+        guardado([this, acao] {
             if (!details_.lista().console().dialogs().confirmDefaultNo(msg::kPerguntaCrossDocking)) return;
             (details_.*acao)();
         });
