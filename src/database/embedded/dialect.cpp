@@ -2,23 +2,15 @@
 
 #include "database/dialect.h"
 #include "database/embedded/engine.h"
+#include "database/sql_literal.h"
 
 namespace db {
 namespace {
 
-std::string quote(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 class EmbeddedDialect : public Dialect {
 public:
     std::string nextValue(std::string_view sequence) const override {
-        return "ERP_NEXTVAL(" + quote(sequence) + ")";
+        return "ERP_NEXTVAL(" + sqlLiteral(sequence) + ")";
     }
     std::string serverNow() const override { return "ERP_SYSDATE()"; }
     std::string truncDay(std::string_view expr) const override { return "ERP_TRUNC_DAY(" + std::string(expr) + ")"; }
@@ -36,7 +28,7 @@ public:
         return "ERP_DIV(" + std::string(a) + ", " + std::string(b) + ")";
     }
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
-        return "ERP_TO_CHAR(" + std::string(expr) + ", " + quote(mask) + ")";
+        return "ERP_TO_CHAR(" + std::string(expr) + ", " + sqlLiteral(mask) + ")";
     }
     std::string savepoint(std::string_view name) const override { return "SAVEPOINT " + std::string(name); }
     // SQLite keeps a savepoint on its stack after rolling back to it.

@@ -2,17 +2,10 @@
 
 #include <string>
 
+#include "database/sql_literal.h"
+
 namespace db::odbc {
 namespace {
-
-std::string quote(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
 
 std::string arguments(int nargs) {
     std::string s = "(";
@@ -31,7 +24,7 @@ public:
     std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
     std::string fromNoTable() const override { return " FROM DUAL"; }
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
-        return "TO_CHAR(" + std::string(expr) + ", " + quote(mask) + ")";
+        return "TO_CHAR(" + std::string(expr) + ", " + sqlLiteral(mask) + ")";
     }
 };
 
@@ -40,7 +33,7 @@ public:
 // NORVA.PKG_NORVA_SET_EMPRESA.
 class PostgresDialect : public ServerDialect {
 public:
-    std::string nextValue(std::string_view sequence) const override { return "NEXTVAL(" + quote(sequence) + ")"; }
+    std::string nextValue(std::string_view sequence) const override { return "NEXTVAL(" + sqlLiteral(sequence) + ")"; }
     // The session's clock: ERP_SERVER_CLOCK when the session set it
     // (erp.server_clock), else the server's own, to the second.
     std::string serverNow() const override {
