@@ -43,9 +43,11 @@ std::vector<std::int64_t> numerosMarcados(const db::DataSet& d) {
 // "Pendentes" only) and every other code.
 ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const DependenciasGerar& deps) {
     const bool enviados = pagina == console::OrderPage::Enviados;
-    const console::OrderList& alvo = enviados ? c.pedidosEnviados : c.pedidos;
-    const std::size_t marcados = alvo.isOpen ? numerosMarcados(alvo.data).size() : 0;
-    if (!c.dialogs.confirm(perguntaComQuantidade(enviados ? kPerguntaEnviados : kPerguntaPendentes, marcados)))
+    console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
+    // Read once: the question counts them and the claim takes them.
+    const std::vector<std::int64_t> marcados = numerosMarcados(lista.data);
+    if (!c.dialogs.confirm(perguntaComQuantidade(enviados ? kPerguntaEnviados : kPerguntaPendentes,
+                                                 lista.isOpen ? marcados.size() : 0)))
         return ResultadoGerar::Cancelado;
 
     const PlannerLayout layout = c.parametros.layout;
@@ -57,7 +59,6 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
 
     // The repeated dispatch writes the plain-text files for every code.
     const bool roadnet = !enviados && layout == PlannerLayout::Roadnet;
-    console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
 
     // Every ticked row, also one the grid's filter hides: key list 1 holds
     // it, so its lines go into the files, and an order the planner receives
@@ -77,7 +78,7 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
 
     // Claimed before any file is written; files, records and the writers'
     // success messages stand or fall together.
-    UnidadeRemessa unidade(c, deps, numerosMarcados(lista.data), !enviados, pasta);
+    UnidadeRemessa unidade(c, deps, marcados, !enviados, pasta);
     ContextoRemessa ctx{c.session, unidade.dialogs(), c.progress, deps.dataServidor, &unidade.lote()};
     const db::Dialect& d = c.session.dialect();
     const std::int64_t empresa = c.parametros.codigoEmpresa;
