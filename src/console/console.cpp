@@ -234,7 +234,7 @@ void Console::mudarPaginaCarga(CargaPage page) {
 
 void Console::executarHook(const std::function<void()>& hook) {
     if (!hook) {
-        dialogs().information(kFuncaoIndisponivel);
+        dialogs().information(kAcaoSemFluxo);
         return;
     }
     hook();

@@ -144,7 +144,12 @@ struct ConsoleHooks {
     std::function<void()> cargaClientes;          // "Gerar Carga" of "Clientes"
 };
 
-inline constexpr const char* kFuncaoIndisponivel = "Função não disponível nesta versão.";
+// Every action is joined to its flow by the wiring layer when the console is
+// built (wiring::instalarHooks); a console built without it says so instead
+// of doing nothing.
+inline constexpr const char* kAcaoSemFluxo =
+    "Esta ação não está ligada ao seu fluxo: o console foi aberto sem a instalação completa do módulo de "
+    "roteirização. Reinstale o módulo e tente novamente.";
 
 class Console {
 public:

@@ -73,7 +73,7 @@ TEST_F(CargaWindow, ListasEBotoesDeSelecao) {
     child<QToolButton>("btnCargaProdutos")->click();
     EXPECT_TRUE(dialogs.showed(
         "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. Por favor verifique."));
-    EXPECT_FALSE(dialogs.showed(console::kFuncaoIndisponivel));
+    EXPECT_FALSE(dialogs.showed(console::kAcaoSemFluxo));
     EXPECT_TRUE(errors.empty());
 
     // Vehicles: the "ID Ravex" column shows for layout 4 only.

@@ -235,7 +235,7 @@ TEST_F(Window, HooksRunFromTheButtonsOrSayTheyAreMissing) {
     click("B_Gerar");
     click("B_ProcessarRetorno");
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
-              (std::vector<std::string>{console::kFuncaoIndisponivel, console::kFuncaoIndisponivel}));
+              (std::vector<std::string>{console::kAcaoSemFluxo, console::kAcaoSemFluxo}));
     int gerar = 0, roteirizados = 0;
     w->console().hooks.gerar = [&] { ++gerar; };
     w->console().hooks.atualizarRoteirizados = [&] { ++roteirizados; };

@@ -43,7 +43,7 @@ std::vector<std::pair<const char*, bool>> hooksSet(const console::ConsoleHooks& 
 TEST_F(Wiring, TheConsoleInstallsNothingAndTheWiringInstallsEveryHook) {
     for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_FALSE(set) << name;
     console.gerar();
-    EXPECT_TRUE(dialogs.showed(console::kFuncaoIndisponivel));
+    EXPECT_TRUE(dialogs.showed(console::kAcaoSemFluxo));
 
     wiring::instalarHooks(console);
     for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_TRUE(set) << name;

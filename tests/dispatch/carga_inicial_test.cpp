@@ -447,7 +447,7 @@ TEST_F(CargaInicialTest, PaginasAbremSuasListasUmaVez) {
     console->mudarPaginaCarga(console::CargaPage::Produtos);
     EXPECT_TRUE(carga->veiculos.isOpen);
     EXPECT_TRUE(carga->produtos.ticked(0)); // not reopened
-    EXPECT_FALSE(dialogs.showed(console::kFuncaoIndisponivel));
+    EXPECT_FALSE(dialogs.showed(console::kAcaoSemFluxo));
 
     struct Caso {
         int layout;
