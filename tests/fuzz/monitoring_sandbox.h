@@ -3,6 +3,7 @@
 // database whose changes each run rolls back, the HTTP client that answers
 // with the input's answers, and the check that no secret of the provider
 // reaches the window's log or the exchange log.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "database/transaction.h"
+#include "errors/abort.h"
 #include "fuzz_http.h"
 #include "fuzz_input.h"
 #include "monitoring/monitoramento.h"
@@ -33,6 +35,20 @@ struct MonitoringSandbox {
     }
 
     // The provider's secrets, and every text of a run: none may show one.
+    // One manifest's window, shown, through Envia, Resolve and Cancela;
+    // the silent abort of a failed action ends the run as it ends a click.
+    void runActions(monitoring::Monitoramento& window, std::int64_t empresa, double romaneio) {
+        window.estado.vCodigoEmpresa = empresa;
+        window.estado.vSequencialRomaneio = romaneio;
+        window.formShow();
+        try {
+            window.btn_EnviaClick();
+            window.btnCorrigeClick();
+            window.btnCancelaClick();
+        } catch (const errors::SilentAbort&) {
+        }
+    }
+
     void requireNoSecret(const monitoring::Monitoramento& window, const std::vector<std::string>& secrets) {
         std::vector<std::string> texts;
         for (const auto& entry : window.log()) texts.push_back(entry.texto);

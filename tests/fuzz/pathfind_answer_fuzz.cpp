@@ -6,7 +6,6 @@
 #include <string>
 
 #include "database/transaction.h"
-#include "errors/abort.h"
 #include "fuzz_target.h"
 #include "monitoring/json_fields.h"
 #include "monitoring_sandbox.h"
@@ -45,15 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     monitoring::Monitoramento window(
         monitoring::Servicos{*sandbox.session, sandbox.http, sandbox.dialogs, sandbox.clock, nullptr, "4321"});
-    window.estado.vCodigoEmpresa = 1;
-    window.estado.vSequencialRomaneio = 500;
-    window.formShow();
-    try {
-        window.btn_EnviaClick();
-        window.btnCorrigeClick();
-        window.btnCancelaClick();
-    } catch (const errors::SilentAbort&) {
-    }
+    sandbox.runActions(window, 1, 500);
 
     // Only the states the flows write, and no secret anywhere it was shown
     // or logged: the password, as it is or as the Basic value.

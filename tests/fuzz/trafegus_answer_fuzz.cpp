@@ -9,7 +9,6 @@
 #include <string>
 
 #include "database/transaction.h"
-#include "errors/abort.h"
 #include "fuzz_target.h"
 #include "monitoring_sandbox.h"
 
@@ -81,15 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     monitoring::Monitoramento window(
         monitoring::Servicos{*box.session, box.http, box.dialogs, box.clock, nullptr, "4321"});
-    window.estado.vCodigoEmpresa = 2;
-    window.estado.vSequencialRomaneio = 600;
-    window.formShow();
-    try {
-        window.btn_EnviaClick();
-        window.btnCorrigeClick();
-        window.btnCancelaClick();
-    } catch (const errors::SilentAbort&) {
-    }
+    box.runActions(window, 2, 600);
 
     const int state = box.manifestState(600);
     fuzz::require(state >= 0 && state <= 3);
