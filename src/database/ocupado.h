@@ -2,6 +2,7 @@
 // A database another process keeps locked: statements wait up to the
 // session's busy time-out (SessionOptions::busyTimeoutMs) and then fail as
 // ErrorCode::Busy. The user is told in plain words what could not be done.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,14 @@ inline std::string mensagemDiscoCheioAo(std::string_view operacao, const std::st
            textoDoBanco + ")";
 }
 
+// What a user is told of a busy database or a full disk met while doing
+// `operacao`; nothing for any other error.
+inline std::optional<std::string> mensagemAo(std::string_view operacao, const Error& e) {
+    if (e.code() == ErrorCode::Busy) return mensagemBancoOcupado(operacao);
+    if (e.code() == ErrorCode::DiskFull) return mensagemDiscoCheioAo(operacao, e.engineMessage());
+    return std::nullopt;
+}
+
 // Runs `passo`; a busy database or a full disk becomes errors::UserError
 // with the message naming `operacao` (an infinitive: "gravar os pedidos
 // enviados"). Any other error passes unchanged.
@@ -36,8 +45,7 @@ decltype(auto) naOperacao(std::string_view operacao, F&& passo) {
     try {
         return std::forward<F>(passo)();
     } catch (const Error& e) {
-        if (e.code() == ErrorCode::Busy) throw errors::UserError(mensagemBancoOcupado(operacao));
-        if (e.code() == ErrorCode::DiskFull) throw errors::UserError(mensagemDiscoCheioAo(operacao, e.engineMessage()));
+        if (auto mensagem = mensagemAo(operacao, e)) throw errors::UserError(*mensagem);
         throw;
     }
 }

@@ -139,10 +139,8 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
 int statusDeFalha(int status) { return status >= 200 && status <= 299 ? 999 : status; }
 
 std::string textoDaFalhaAo(std::string_view operacao, const std::exception& e) {
-    if (const auto* erro = dynamic_cast<const db::Error*>(&e)) {
-        if (erro->code() == db::ErrorCode::Busy) return db::mensagemBancoOcupado(operacao);
-        if (erro->code() == db::ErrorCode::DiskFull) return db::mensagemDiscoCheioAo(operacao, erro->engineMessage());
-    }
+    if (const auto* erro = dynamic_cast<const db::Error*>(&e))
+        if (auto mensagem = db::mensagemAo(operacao, *erro)) return *mensagem;
     return e.what();
 }
 
