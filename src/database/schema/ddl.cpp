@@ -162,6 +162,17 @@ std::vector<std::string> indexStatements(const Schema& schema, Target target) {
     return out;
 }
 
+std::vector<std::string> dropStatements(const Schema& schema, Target target) {
+    const std::string ifExists = target == Target::Oracle ? "" : "IF EXISTS ";
+    std::vector<std::string> out;
+    for (const auto& v : schema.views) out.push_back("DROP VIEW " + ifExists + qualified(schema, v.name));
+    for (const auto& t : schema.tables) out.push_back("DROP TABLE " + ifExists + qualified(schema, t.name));
+    // The embedded engine keeps its sequences apart (SEQUENCES.db).
+    if (target != Target::Embedded)
+        for (auto seq : schema.sequences) out.push_back("DROP SEQUENCE " + ifExists + qualified(schema, seq));
+    return out;
+}
+
 std::string sequenceStatement(std::string_view qualifiedName, std::int64_t start, Target target) {
     const std::string from = std::to_string(start);
     switch (target) {
