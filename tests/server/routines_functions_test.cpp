@@ -89,6 +89,34 @@ TEST_F(ServerRoutines, FunctionsGiveTheSameValuesOnBothEngines) {
     }
 }
 
+// The error dialog hands the routine each engine's own text of the same
+// refusal; with a user message for each, both show the same one.
+TEST_F(ServerRoutines, EachEnginesOwnErrorTextGetsTheSameUserMessage) {
+    const std::string sent = "O pedido já foi enviado ao roteirizador por outra estação.";
+    both("INSERT INTO NORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TEXTO_ERRO, MENSAGEM) VALUES "
+         "(1, 'UNIQUE constraint failed: PEDIDO_INTEGRACAO.SEQUENCIAL_PEDIDO', :M)",
+         {{"M", sent}});
+    both("INSERT INTO NORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TEXTO_ERRO, MENSAGEM) VALUES "
+         "(2, 'duplicate key value violates unique constraint', 'Registro já existente.')");
+    both("INSERT INTO NORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, TEXTO_ERRO, MENSAGEM) VALUES "
+         "(3, 'duplicate key value violates unique constraint \"pedido_integracao_sequencial_pedido_key\"', :M)",
+         {{"M", sent}});
+    const std::string insert = "INSERT INTO NORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) "
+                               "VALUES (:ID, 77)";
+    both(insert, {{"ID", 1}});
+    for (auto* s : {embedded.get(), server.get()}) {
+        std::string raw;
+        try {
+            db::executeSql(*s, insert, {{"ID", 2}});
+        } catch (const db::Error& e) {
+            raw = e.what();
+        }
+        ASSERT_FALSE(raw.empty()) << "the second record of order 77 was accepted";
+        EXPECT_EQ(callFunction(*s, s->dialect().routine("NORVA.PKG_ERRO.MENSAGEM_ERRO") + "(:A)", raw), sent + "|")
+            << raw;
+    }
+}
+
 TEST_F(ServerRoutines, TheSessionsCompanyIsTheLastOneSet) {
     for (const auto& [procedure, args] : std::vector<std::pair<std::string, std::vector<db::Value>>>{
              {"NORVA.SET_NLS_PARAMETERS", {}},
