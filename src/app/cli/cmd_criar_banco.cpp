@@ -10,6 +10,7 @@
 #include "database/demo/demo.h"
 #include "database/embedded/journal.h"
 #include "database/schema/schema.h"
+#include "database/server/routines.h"
 #include "database/session.h"
 
 namespace cli {
@@ -46,8 +47,7 @@ int createOnServer(const Args& args, int orders, unsigned seed) {
     }
     try {
         const auto summary = db::demo::generate(*session, orders, seed);
-        // The stored routines of the ERP's database go in here:
-        // db::server::installRoutines(*session) (database/server/routines.h).
+        db::server::installRoutines(*session);
         printSummary("no servidor (pastas de exportação em " + db::demo::exportFolder(*session).string() + ")",
                      summary);
     } catch (...) {
