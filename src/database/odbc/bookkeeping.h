@@ -4,15 +4,12 @@
 // folders of their temporaries, kept per workstation (several share the
 // database, each publishes its own files), and the commit witness of each
 // session (what a commit whose answer was lost really did).
-#include <string>
-
+// Their columns are described with the ERP's tables
+// (schema::serverBookkeeping()).
 namespace db::odbc {
 
 inline constexpr const char* kPublicacaoPendente = "NORVA_VEN.PUBLICACAO_PENDENTE";
 inline constexpr const char* kPastaTemporarios = "NORVA_VEN.PASTA_TEMPORARIOS";
 inline constexpr const char* kConfirmacaoTransacao = "NORVA_VEN.CONFIRMACAO_TRANSACAO";
-
-// Statements creating them, one per line, for PostgreSQL or Oracle.
-std::string bookkeepingDdl(bool postgres);
 
 } // namespace db::odbc
