@@ -138,13 +138,15 @@ ConsultaRemessa qryRemessaPedido(const db::Dialect& d) {
             {}};
 }
 
+// Two items of one product keep the order they were keyed in, on every
+// engine (the files must not depend on how the engine breaks a tie).
 ConsultaRemessa qryRemessaItensPedido(const db::Dialect& d) {
     const std::string w = regraW();
     return {"SELECT I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, ROUND(" + regraQ2(d) + ") QUANTIDADE_CAIXA, " + w +
                 " PESO_BRUTO, ROUND(" + regraV() +
                 ", 2) VALOR_TOTAL, 0 VOLUME, CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN " + w +
                 " ELSE 0 END PESO_CCO" + itensDaSelecao(d) + " ORDER BY " + kClienteEntrega +
-                ", P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO",
+                ", P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO",
             {}};
 }
 
