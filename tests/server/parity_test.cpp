@@ -226,6 +226,13 @@ TEST_F(Parity, TheServerDatabaseGivesWhatTheEmbeddedOneGives) {
         expectSame(sent, what);
         EXPECT_EQ(sent.embedded.status, 0) << what << ": " << sent.embedded.err;
     }
+    // The initial load's three buttons (PathFind), and products for Roadnet.
+    for (const char* load : {"--empresa 1 --produtos 1:11,2:21", "--empresa 1 --veiculos 101,102",
+                             "--empresa 1 --clientes --de 01/10/2026 --ate 31/12/2026", "--empresa 2 --produtos 1:11"}) {
+        const Both written = run(std::string("carga-inicial ") + load + " --sim");
+        expectSame(written, std::string("carga-inicial ") + load);
+        EXPECT_EQ(written.embedded.status, 0) << load << ": " << written.embedded.out << written.embedded.err;
+    }
     const auto embeddedFiles = filesOf(out / "embutido");
     EXPECT_GE(embeddedFiles.size(), 10u);
     const auto serverFiles = filesOf(out / "servidor");
@@ -262,6 +269,16 @@ TEST_F(Parity, TheServerDatabaseGivesWhatTheEmbeddedOneGives) {
                                                  orders.at(i, 0).asString()) +
                      "\r\n";
     }
+    // A route with an order of no company: the import records the
+    // inconsistency and keeps nothing else.
+    const fs::path refused = scratch.path() / "recusada.txt";
+    std::ofstream(refused, std::ios::binary) << returns_files::pathfindHeader(plate, "1", "10", "0") << "\r\n"
+                                             << returns_files::pathfindStop(plate, "1", "1", "555") << "\r\n";
+    const Both inconsistent = run("processar-retorno --empresa 1 --arquivo " + refused.string() + " --sim");
+    expectSame(inconsistent, "processar-retorno recusado");
+    EXPECT_EQ(inconsistent.embedded.status, 1) << inconsistent.embedded.out << inconsistent.embedded.err;
+    expectSameTables("processar-retorno recusado");
+
     const fs::path route = scratch.path() / "rota.txt";
     std::ofstream(route, std::ios::binary) << returns_files::pathfindHeader(plate, "3", "120.5", "35.40") << "\r\n"
                                            << stops;
@@ -279,6 +296,26 @@ TEST_F(Parity, TheServerDatabaseGivesWhatTheEmbeddedOneGives) {
     expectSame(undone, "desfazer");
     EXPECT_EQ(undone.embedded.status, 0) << undone.embedded.out << undone.embedded.err;
     expectSameTables("desfazer");
+
+    // A Roadnet route of two orders of company 2.
+    std::string roadnet;
+    {
+        auto e = embeddedSession();
+        const auto orders = db::selectAll(*e,
+                                          "SELECT SEQUENCIAL_PEDIDO FROM NORVA_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2 AND "
+                                          "SEQUENCIAL_ROMANEIO IS NULL AND SITUACAO NOT IN ('C', 'R') ORDER BY 1");
+        ASSERT_GE(orders.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            roadnet += returns_files::roadnetLine(plate, "42,5", std::to_string(i + 1), "2026-12-16",
+                                                  orders.at(i, 0).asString(), "7") +
+                       "\r\n";
+    }
+    const fs::path roadnetFile = scratch.path() / "roadnet.txt";
+    std::ofstream(roadnetFile, std::ios::binary) << roadnet;
+    const Both roadnetImported = run("processar-retorno --empresa 2 --arquivo " + roadnetFile.string() + " --sim");
+    expectSame(roadnetImported, "processar-retorno Roadnet");
+    EXPECT_EQ(roadnetImported.embedded.status, 0) << roadnetImported.embedded.out << roadnetImported.embedded.err;
+    expectSameTables("processar-retorno Roadnet");
 }
 
 } // namespace
