@@ -187,6 +187,18 @@ std::vector<std::string> keyListStatements(Target target) {
     throw std::logic_error("banco de dados desconhecido");
 }
 
+namespace {
+
+// The schema's global temporary key list with its index, as one piece of
+// the script.
+std::string oracleKeyList() {
+    std::string out;
+    for (const auto& st : keyListStatements(Target::Oracle)) out += (out.empty() ? "" : ";\n\n") + st;
+    return out;
+}
+
+} // namespace
+
 std::string sequenceStatement(std::string_view qualifiedName, std::int64_t start, Target target) {
     const std::string from = std::to_string(start);
     switch (target) {
@@ -205,8 +217,7 @@ std::string script(Target target) {
     std::string out;
     for (const auto* s : all())
         for (const auto& st : tableStatements(*s, target)) out += st + end;
-    if (target == Target::Oracle)
-        for (const auto& st : keyListStatements(target)) out += st + end;
+    if (target == Target::Oracle) out += oracleKeyList() + end;
     if (target != Target::Embedded)
         for (const auto* s : all())
             for (auto seq : s->sequences) out += sequenceStatement(qualified(*s, seq), 1, target) + end;
