@@ -63,6 +63,10 @@ TEST_F(ServerRoutines, FunctionsGiveTheSameValuesOnBothEngines) {
         {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", "(:A, NULL)", 99, "<null>|"},
         {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", "(:A, NULL)", db::Value(), "<null>|"},
         {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", "(:A)", 1, "(48) 3222-1100|"},
+        // A key with decimals names no party (the server turns it into an
+        // integer to reach the key's index, without rounding it).
+        {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", "(:A)", 1.5, "<null>|"},
+        {"NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE", "(:A)", 2.0, "99887766|"},
         {"NORVA_FRO.DESCRICAO_EQUIPAMENTO", "(:A)", 10, "Truck da casa|"},
         {"NORVA_FRO.DESCRICAO_EQUIPAMENTO", "(:A)", 11, "MNO-1234 - Constellation 24.280|"},
         {"NORVA_FRO.DESCRICAO_EQUIPAMENTO", "(:A)", 12, "XYZ9A87|"},
