@@ -218,6 +218,14 @@ TEST_F(Parity, TheServerDatabaseGivesWhatTheEmbeddedOneGives) {
             EXPECT_EQ(listed.embedded.status, 0) << what << ": " << listed.embedded.err;
         }
 
+    // The monitoring services' exchange log, whole and from a day on.
+    for (const char* log : {"log-integracao --formato csv", "log-integracao --desde 01/12/2026 --formato json",
+                            "log-integracao --pendentes"}) {
+        const Both listed = run(log);
+        expectSame(listed, log);
+        EXPECT_EQ(listed.embedded.status, 0) << log << ": " << listed.embedded.err;
+    }
+
     // Every layout that writes files: PathFind (1 and 6), Roadnet, Visilog,
     // the generic planner.
     for (int empresa : {1, 2, 3, 5, 6}) {
