@@ -1,5 +1,7 @@
-// criar-banco at scale: 200 000 orders (about a million items) into a fresh
-// folder, one iteration; reports the database size.
+// criar-banco at scale: 3 000, 50 000 and 200 000 orders (about a million
+// items) into a fresh folder, one iteration each; reports the database size
+// and the time per order, which stays flat when the cost is linear in the
+// orders.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -32,6 +34,9 @@ void BM_CriarBanco(benchmark::State& state) {
             auto session = db::Session::open(o);
             auto summary = db::demo::generate(*session, orders, db::demo::kDefaultSeed);
             state.counters["items"] = static_cast<double>(summary.items);
+            // Seconds per order (inverted rate), to compare the sizes.
+            state.counters["s_por_pedido"] = benchmark::Counter(
+                static_cast<double>(orders), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         }
         state.PauseTiming();
         state.counters["MB"] = static_cast<double>(folderSize(dir)) / (1024.0 * 1024.0);
@@ -40,7 +45,7 @@ void BM_CriarBanco(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CriarBanco)->Arg(3000)->Arg(200000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CriarBanco)->Arg(3000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

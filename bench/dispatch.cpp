@@ -33,34 +33,26 @@ namespace {
 
 constexpr int kPedidos = 5000;
 
-std::unique_ptr<db::Session> abrirDemo() {
-    auto dir = bench::pastaBanco();
-    bool novo = !std::filesystem::exists(dir / "NORVA_VEN.db");
-    db::SessionOptions o;
-    o.dataFolder = dir;
-    o.createMissing = novo;
-    auto s = db::Session::open(o);
-    if (novo) db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
-    return s;
-}
-
 struct Cenario {
-    std::unique_ptr<db::Session> session = abrirDemo();
+    std::unique_ptr<db::Session> session;
     db::Connection conexao;
     ui::ScriptedDialogs dialogs;
     ui::NullProgress progress;
     std::unique_ptr<console::Console> console;
     std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_dispatch_files";
 
-    explicit Cenario(int empresa) {
+    explicit Cenario(int empresa, int pedidosBanco = bench::kPedidosBanco)
+        : session(bench::abrirBanco(pedidosBanco)) {
         conexao.adopt(session.get());
         console = std::make_unique<console::Console>(conexao, dialogs, progress);
         console->selecionarEmpresa(empresa);
         db::executeSql(*session, "UPDATE NORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :P",
                        {{"P", pasta.string()}});
         console->selecionarEmpresa(empresa);
-        console->dataInicial = db::DateTime::fromParts(2026, 10, 1);
-        console->dataFinal = db::DateTime::fromParts(2026, 12, 31);
+        // Every order of the demo (the last 60 days of the day it was made,
+        // deliveries a few days later), whatever day the benchmark runs.
+        console->dataFinal = session->now().startOfDay().addDays(30);
+        console->dataInicial = console->dataFinal.addDays(-150);
     }
 
     // Opens the pending list and ticks its first 5 000 orders.
@@ -73,11 +65,25 @@ struct Cenario {
         return n;
     }
 
+    // Narrows the period to the last days that hold 5 000 pending orders (or
+    // every day, on a database with fewer), so the list the dispatch
+    // refreshes is about the same on every database size.
+    void periodoDeCincoMil() {
+        const db::DateTime fim = console->dataFinal, inicio = console->dataInicial;
+        for (db::DateTime d = fim.addDays(-1); d.seconds >= inicio.seconds; d = d.addDays(-1)) {
+            console->dataInicial = d;
+            console->reabrir(console::OrderPage::Pendentes);
+            if (console->pedidos.data.size() >= static_cast<std::size_t>(kPedidos)) return;
+        }
+        console->dataInicial = inicio;
+    }
+
     void limparArquivos() { std::filesystem::remove_all(pasta); }
 };
 
-void gerar(benchmark::State& state, int empresa) {
-    Cenario c(empresa);
+void gerar(benchmark::State& state, int empresa, int pedidosBanco = bench::kPedidosBanco, bool periodoJusto = false) {
+    Cenario c(empresa, pedidosBanco);
+    if (periodoJusto) c.periodoDeCincoMil();
     for (auto _ : state) {
         state.PauseTiming();
         c.limparArquivos();
@@ -86,6 +92,7 @@ void gerar(benchmark::State& state, int empresa) {
         state.ResumeTiming();
         auto r = dispatch::B_GerarClick(wiring::contextoGerar(*c.console));
         state.PauseTiming();
+        state.counters["rows"] = static_cast<double>(c.console->pedidos.data.size());
         if (r != dispatch::ResultadoGerar::Concluido) state.SkipWithError("dispatch did not complete");
         t.rollback();
         state.ResumeTiming();
@@ -95,6 +102,12 @@ void gerar(benchmark::State& state, int empresa) {
 
 void BM_GerarPathFind(benchmark::State& state) { gerar(state, 1); }
 void BM_GerarRoadnet(benchmark::State& state) { gerar(state, 2); }
+
+// The PathFind dispatch of 5 000 orders on databases of 50 000, 200 000 and
+// 1 000 000 orders (bench_banco.h), over the last days that hold them: the
+// same work on every size (the list it refreshes after the records holds
+// the rest of those days), so the time must stay about the same.
+void BM_EscalaGerar(benchmark::State& state) { gerar(state, 1, static_cast<int>(state.range(0)), true); }
 
 // Key list 1 with the first 5 000 pending orders of company 1.
 void prepararChave(Cenario& c) {
@@ -222,6 +235,7 @@ void BM_GerarPareado(benchmark::State& state) {
 
 BENCHMARK(BM_GerarPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GerarRoadnet)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EscalaGerar)->Arg(50000)->Arg(200000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConsultasPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EscritoresPathFind)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EscritaArquivo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

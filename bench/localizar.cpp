@@ -17,23 +17,8 @@
 
 namespace {
 
-std::filesystem::path benchDatabase() {
-    const std::filesystem::path dir = bench::pastaBanco();
-    if (!std::filesystem::exists(dir / "NORVA_VEN.db")) {
-        std::filesystem::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
-    }
-    return dir;
-}
-
-void localizar(benchmark::State& state, console::OrderPage page) {
-    db::SessionOptions o;
-    o.dataFolder = benchDatabase();
-    auto session = db::Session::open(o);
+void localizar(benchmark::State& state, console::OrderPage page, int pedidosBanco = bench::kPedidosBanco) {
+    auto session = bench::abrirBanco(pedidosBanco);
     db::Connection connection;
     connection.adopt(session.get());
     ui::ScriptedDialogs dialogs;
@@ -47,18 +32,28 @@ void localizar(benchmark::State& state, console::OrderPage page) {
         console.localizar();
         benchmark::DoNotOptimize(console.lista(page).data.size());
     }
-    state.counters["rows"] = static_cast<double>(console.lista(page).count());
+    const auto rows = static_cast<double>(console.lista(page).count());
+    state.counters["rows"] = rows;
+    // Time per row shown: flat across database sizes when the list reads
+    // nothing but the period's orders.
+    state.counters["s_por_linha"] =
+        benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_LocalizarPendentes(benchmark::State& state) { localizar(state, console::OrderPage::Pendentes); }
+
+// The same list on databases of 50 000, 200 000 and 1 000 000 orders (each
+// generated once beside the shared one, see bench_banco.h): the period's rows
+// grow with the database, the time per row must not.
+void BM_EscalaPendentes(benchmark::State& state) {
+    localizar(state, console::OrderPage::Pendentes, static_cast<int>(state.range(0)));
+}
 
 // "&Localizar" on "Pendentes" against the best single statement of the same
 // rows (bench/sql/pending_list.sql, for company 1's date filter), stepped
 // through the database layer with every column read.
 void BM_PendentesPareado(benchmark::State& state) {
-    db::SessionOptions o;
-    o.dataFolder = benchDatabase();
-    auto session = db::Session::open(o);
+    auto session = bench::abrirBanco();
     db::Connection connection;
     connection.adopt(session.get());
     ui::ScriptedDialogs dialogs;
@@ -96,5 +91,6 @@ void BM_LocalizarEnviados(benchmark::State& state) { localizar(state, console::O
 
 BENCHMARK(BM_LocalizarPendentes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LocalizarEnviados)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EscalaPendentes)->Arg(50000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PendentesPareado)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK_MAIN();

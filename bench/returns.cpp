@@ -32,17 +32,7 @@ constexpr int kRoutes = 250;
 constexpr int kStopsPerRoute = 20;
 
 db::Session& demoDatabase() {
-    static std::unique_ptr<db::Session> session = [] {
-        const auto dir = bench::pastaBanco();
-        const bool fresh = !std::filesystem::exists(dir / "NORVA_VEN.db");
-        std::filesystem::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        if (fresh) db::demo::generate(*s, bench::kPedidosBanco, db::demo::kDefaultSeed);
-        return s;
-    }();
+    static std::unique_ptr<db::Session> session = bench::abrirBanco();
     return *session;
 }
 

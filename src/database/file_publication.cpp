@@ -144,15 +144,24 @@ bool publishFile(const fs::path& from, const fs::path& to, bool replace) {
     throw failure("renomear o arquivo", from, error);
 }
 
-void syncFolder(const fs::path& folder) {
-    const fs::path p = folder.empty() ? fs::path(".") : folder;
-    int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw failure("gravar a pasta", p, errno);
+namespace {
+
+void syncPath(const fs::path& p, int flags, const char* operation) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) throw failure(operation, p, errno);
     const int rc = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (rc != 0) throw failure("gravar a pasta", p, error);
+    if (rc != 0) throw failure(operation, p, error);
 }
+
+} // namespace
+
+void syncFolder(const fs::path& folder) {
+    syncPath(folder.empty() ? fs::path(".") : folder, O_DIRECTORY, "gravar a pasta");
+}
+
+void syncFile(const fs::path& file) { syncPath(file, 0, "gravar o arquivo"); }
 
 bool holdWhileWriting(int fd, const fs::path& path) {
     while (::flock(fd, LOCK_EX) != 0)

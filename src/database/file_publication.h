@@ -49,6 +49,9 @@ bool publishFile(const std::filesystem::path& from, const std::filesystem::path&
 // Makes the folder's entries durable (fsync of the folder); throws
 // std::runtime_error naming the folder when that fails.
 void syncFolder(const std::filesystem::path& folder);
+// Makes a file's contents durable (fsync); throws std::runtime_error naming
+// the file when that fails.
+void syncFile(const std::filesystem::path& file);
 // Holds a file being written against the clean-up of the next opening (an
 // advisory lock on the open descriptor, released when it closes or the
 // process dies). False when the name no longer leads to this file (the

@@ -114,7 +114,9 @@ bool Query::step() {
     return false;
 }
 
-const std::vector<std::string>& Query::columnNames() {
+const std::vector<std::string>& Query::columnNames() { return labels(); }
+
+const std::vector<std::string>& Query::labels() const {
     if (names_.empty()) {
         const int n = stmt_->columnCount();
         for (int i = 0; i < n; ++i) names_.push_back(stmt_->columnName(i));
@@ -132,9 +134,9 @@ Value Query::column(int index) const {
 }
 
 Value Query::column(std::string_view name) const {
-    const int n = stmt_->columnCount();
-    for (int i = 0; i < n; ++i)
-        if (common::equalsIgnoringCase(stmt_->columnName(i), name)) return column(i);
+    const auto& names = labels();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (common::equalsIgnoringCase(names[i], name)) return column(static_cast<int>(i));
     throw Error("Field '" + std::string(name) + "' not found");
 }
 
@@ -144,6 +146,8 @@ void Query::reset() {
     fetched_ = false;
     rows_.clear();
     row_ = 0;
+    // A kept statement prepared again for the next run may have other columns.
+    names_.clear();
 }
 
 DataSet selectAll(Session& session, std::string_view sql, const std::vector<std::pair<std::string, Value>>& params) {

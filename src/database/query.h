@@ -52,6 +52,8 @@ public:
     const std::string& sql() const { return sql_; }
 
 private:
+    const std::vector<std::string>& labels() const;
+
     Session& session_;
     std::string sql_;
     std::unique_ptr<BackendStatement> stmt_;
@@ -63,7 +65,9 @@ private:
     bool fetched_ = false;
     std::vector<std::vector<Value>> rows_;
     std::size_t row_ = 0;
-    std::vector<std::string> names_;
+    // The column labels, read once per run: looking a column up by name is
+    // done for every row some readers take.
+    mutable std::vector<std::string> names_;
     bool done_ = false;
 };
 

@@ -111,10 +111,10 @@ void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) 
             r.MotivoRetorno = cleanException(answer);
             return;
         }
-        r.SituacaoRetorno = GetValueTag("cStat", answer);
-        r.MotivoRetorno = GetValueTag("xMotivo", answer);
-        if (r.SituacaoRetorno == "111" || r.SituacaoRetorno == "112")
-            preencherCadastro(GetValueTag("infCad", answer), true);
+        const TagIndex tags(answer, {"cStat", "xMotivo", "infCad"});
+        r.SituacaoRetorno = tags.value("cStat");
+        r.MotivoRetorno = tags.value("xMotivo");
+        if (r.SituacaoRetorno == "111" || r.SituacaoRetorno == "112") preencherCadastro(tags.value("infCad"), true);
     } catch (const std::exception& e) {
         r.SituacaoCadastro.clear();
         r.SituacaoRetorno.clear();
@@ -130,26 +130,28 @@ void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) 
 
 void TF_SEFAZ::preencherCadastro(const std::string& infCad, bool cepSoDigitos) {
     TXMLCadastro& r = XMLCadastro;
-    r.SituacaoCadastro = GetValueTag("cSit", infCad);
-    r.Nome = decodeHtml(GetValueTag("xNome", infCad));
-    r.Fantasia = decodeHtml(GetValueTag("xFant", infCad));
-    r.CNPJ = GetValueTag("CNPJ", infCad);
-    r.IE = GetValueTag("IE", infCad);
-    r.UF = GetValueTag("UF", infCad);
-    r.RegimeApuracao = GetValueTag("xRegApur", infCad);
-    r.CNAE = GetValueTag("CNAE", infCad);
-    if (!FindString("<ender>", infCad)) return;
+    const TagIndex tags(infCad, {"cSit", "xNome", "xFant", "CNPJ", "IE", "UF", "xRegApur", "CNAE", "ender", "xLgr",
+                                 "xCpl", "nro", "xBairro", "xMun", "cMun", "CEP"});
+    r.SituacaoCadastro = tags.value("cSit");
+    r.Nome = decodeHtml(tags.value("xNome"));
+    r.Fantasia = decodeHtml(tags.value("xFant"));
+    r.CNPJ = tags.value("CNPJ");
+    r.IE = tags.value("IE");
+    r.UF = tags.value("UF");
+    r.RegimeApuracao = tags.value("xRegApur");
+    r.CNAE = tags.value("CNAE");
+    if (!tags.has("ender")) return;
 
-    r.Endereco = decodeHtml(GetValueTag("xLgr", infCad));
-    std::string complemento = decodeHtml(GetValueTag("xCpl", infCad));
+    r.Endereco = decodeHtml(tags.value("xLgr"));
+    std::string complemento = decodeHtml(tags.value("xCpl"));
     if (!complemento.empty()) r.Endereco += ", " + complemento;
-    r.Numero = GetValueTag("nro", infCad);
-    r.Bairro = decodeHtml(GetValueTag("xBairro", infCad));
+    r.Numero = tags.value("nro");
+    r.Bairro = decodeHtml(tags.value("xBairro"));
     r.Cidade.clear();
-    if (FindString("<xMun>", infCad)) r.Cidade = decodeHtml(GetValueTag("xMun", infCad));
-    if ((r.Cidade.empty() || r.Cidade == "-") && FindString("<cMun>", infCad))
-        r.Cidade = cidadePorCodigoIbge(session_, GetValueTag("cMun", infCad), r.UF);
-    r.CEP = cepSoDigitos ? common::somenteDigitos(GetValueTag("CEP", infCad)) : GetValueTag("CEP", infCad);
+    if (tags.has("xMun")) r.Cidade = decodeHtml(tags.value("xMun"));
+    if ((r.Cidade.empty() || r.Cidade == "-") && tags.has("cMun"))
+        r.Cidade = cidadePorCodigoIbge(session_, tags.value("cMun"), r.UF);
+    r.CEP = cepSoDigitos ? common::somenteDigitos(tags.value("CEP")) : tags.value("CEP");
 }
 
 int TF_SEFAZ::resultado() {

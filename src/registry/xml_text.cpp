@@ -23,6 +23,49 @@ std::string GetValueTag(std::string_view tag, std::string_view text) {
     return std::string(text.substr(start, end - start));
 }
 
+TagIndex::TagIndex(std::string_view text, std::initializer_list<std::string_view> wanted) : text_(text) {
+    for (std::string_view name : wanted) tags_.push_back(Tag{name});
+    // Each '<' starts a candidate: the text up to the next '>' is its name
+    // ("/name" for a closing tag). Every '<' counts, also one inside another
+    // candidate, as a text search for "<name>" would find it there; the next
+    // '>' is found once for all the '<' before it, so the pass stays linear.
+    std::size_t gt = 0;
+    for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 1)) {
+        if (gt != std::string_view::npos && gt <= lt) gt = text.find('>', lt + 1);
+        if (gt == std::string_view::npos) break;
+        std::string_view name = text.substr(lt + 1, gt - lt - 1);
+        const bool closing = !name.empty() && name.front() == '/';
+        if (closing) name.remove_prefix(1);
+        for (Tag& t : tags_) {
+            if (t.name != name) continue;
+            std::size_t& first = closing ? t.close : t.open;
+            if (first == std::string_view::npos) first = lt;
+            break;
+        }
+    }
+}
+
+const TagIndex::Tag* TagIndex::find(std::string_view name) const {
+    for (const Tag& t : tags_)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::string TagIndex::value(std::string_view tag) const {
+    const Tag* t = find(tag);
+    if (!t) return GetValueTag(tag, text_);
+    if (t->open == std::string_view::npos || t->close == std::string_view::npos) return {};
+    const std::size_t start = t->open + tag.size() + 2;
+    if (t->close < start) return {};
+    return std::string(text_.substr(start, t->close - start));
+}
+
+bool TagIndex::has(std::string_view tag) const {
+    const Tag* t = find(tag);
+    if (!t) return FindString(std::string("<").append(tag).append(">"), text_);
+    return t->open != std::string_view::npos;
+}
+
 bool FindString(std::string_view searched, std::string_view text) {
     return text.find(searched) != std::string_view::npos;
 }

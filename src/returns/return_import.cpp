@@ -61,52 +61,28 @@ void ReturnImport::limpaInconsistenciaPedido(const db::Value& pedido) {
     (*sql_)(sql::kLimpaInconsistenciaPedido).bind("SEQUENCIAL_PEDIDO", pedido).execute();
 }
 
-bool ReturnImport::pedidoNaoEhEmpresaCorrente(const std::string& placa, std::int64_t codigoEmpresa,
-                                              const db::Value& pedido, std::int64_t romaneio) {
-    auto rows = (*sql_)(sql::kPedidoDaEmpresa)
-                    .bind("SEQUENCIAL_PEDIDO", pedido)
-                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
-                    .open();
-    if (!rows.empty()) return false;
-    limpaInconsistenciaPedido(pedido);
-    recordInconsistency(romaneio, pedido, kMsgOrderOtherCompany, placa);
-    return true;
-}
-
-bool ReturnImport::pedidoTemRomaneio(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
-                                     std::int64_t romaneio) {
-    auto rows = (*sql_)(sql::kPedidoComRomaneio)
-                    .bind("SEQUENCIAL_PEDIDO", pedido)
-                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
-                    .open();
-    if (rows.empty()) return false;
-    limpaInconsistenciaPedido(pedido);
-    recordInconsistency(romaneio, pedido,
-                        kMsgOrderOnManifest + rows.at(0, "SEQUENCIAL_ROMANEIO").asString() + ".", placa);
-    return true;
-}
-
-bool ReturnImport::pedidoCancelado(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
-                                   std::int64_t romaneio) {
-    auto rows = (*sql_)(sql::kPedidoCancelado)
-                    .bind("SEQUENCIAL_PEDIDO", pedido)
-                    .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)))
-                    .open();
-    if (rows.empty()) return false;
-    limpaInconsistenciaPedido(pedido);
-    recordInconsistency(romaneio, pedido, kMsgOrderCancelled, placa);
-    return true;
-}
-
 bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
                                 std::int64_t romaneio) {
-    if (pedidoNaoEhEmpresaCorrente(placa, codigoEmpresa, pedido, romaneio) ||
-        pedidoTemRomaneio(placa, codigoEmpresa, pedido, romaneio) ||
-        pedidoCancelado(placa, codigoEmpresa, pedido, romaneio)) {
-        ++count_;
-        return true;
+    // One look-up per stop answers the three checks.
+    std::string mensagem;
+    {
+        auto& q = (*sql_)(sql::kEstadoDoPedido);
+        q.bind("SEQUENCIAL_PEDIDO", pedido).bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
+        if (!q.step()) {
+            mensagem = kMsgOrderOtherCompany;
+        } else if (const db::Value manifesto = q.column(0); !manifesto.isNull()) {
+            mensagem = kMsgOrderOnManifest + manifesto.asString() + ".";
+        } else if (const db::Value situacao = q.column(1); !situacao.isNull() &&
+                                                           (situacao.asString() == "C" || situacao.asString() == "R")) {
+            mensagem = kMsgOrderCancelled;
+        }
+        q.reset();
     }
-    return false;
+    if (mensagem.empty()) return false;
+    limpaInconsistenciaPedido(pedido);
+    recordInconsistency(romaneio, pedido, mensagem, placa);
+    ++count_;
+    return true;
 }
 
 std::int64_t ReturnImport::codigoVeiculo(const std::string& placa, std::int64_t, std::int64_t romaneio) {

@@ -63,14 +63,10 @@ public:
     virtual const db::DataSet& inconsistencias() const { return grid_; }
     int inconsistencyCount() const { return count_; }
 
-    // Shared checks; each records its inconsistency when it fires.
-    bool pedidoNaoEhEmpresaCorrente(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
-                                    std::int64_t romaneio);
-    bool pedidoTemRomaneio(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
-                           std::int64_t romaneio);
-    bool pedidoCancelado(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
-                         std::int64_t romaneio);
-    // The three in their order; true (and the count raised) when one fired.
+    // The shared checks of a stop, in their order: the order is not the
+    // company's, it is already on a manifest, it was cancelled. The first
+    // that fires records its inconsistency; true (and the count raised)
+    // then.
     bool orderRefused(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
                       std::int64_t romaneio);
     // Active vehicle's code for the plate, or 0 after listing the vehicle.

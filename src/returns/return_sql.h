@@ -25,6 +25,13 @@ inline constexpr const char* kPedidoComRomaneio =
 inline constexpr const char* kPedidoCancelado =
     "SELECT 1 FROM NORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
     "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C', 'R')";
+// What the three refusals of a stop look at, in one look-up: no row when the
+// order is not the company's, its current manifest when it has one, its
+// situation ('C' and 'R' are cancelled).
+inline constexpr const char* kEstadoDoPedido =
+    "SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM NORVA_VEN.PEDIDO P "
+    "LEFT JOIN NORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+    "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA";
 // The manifests an import created, named in its success message.
 inline constexpr const char* kRomaneiosDaImportacao =
     "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR "

@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static RegistrySandbox sandbox;
     const std::string answer(fuzz::asText(data, size));
 
+    const registry::TagIndex index(answer, {"cStat", "xMotivo", "infCad"});
     for (const char* tag : {"cStat", "xMotivo", "infCad", "xNome", "CEP"}) {
         const std::string value = registry::GetValueTag(tag, answer);
+        // The one-pass index reads the same fields as the tag search.
+        fuzz::require(index.value(tag) == value);
+        fuzz::require(index.has(tag) == registry::FindString(std::string("<") + tag + ">", answer));
         // The value is the text between the tags, so it is part of the answer.
         fuzz::require(value.size() <= answer.size());
         fuzz::require(value.empty() || answer.find(value) != std::string::npos);

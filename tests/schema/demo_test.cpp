@@ -216,6 +216,28 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The load runs without a journal or sync and with a large page cache; the
+// session that made it must go on as every other one does afterwards.
+TEST(DemoData, AFolderLoadedInBulkIsLeftInTheJournalAndCacheOfEverySession) {
+    const auto dir = std::filesystem::temp_directory_path() / ("demo_bulk_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        db::SessionOptions o;
+        o.dataFolder = dir;
+        o.createMissing = true;
+        auto s = db::Session::open(o);
+        db::demo::generate(*s, 50, 3);
+        auto pragma = [&](const std::string& p) { return db::selectAll(*s, "PRAGMA " + p).at(0, 0).asString(); };
+        for (const auto& schema : db::erpSchemas()) {
+            EXPECT_EQ(pragma(schema + ".journal_mode"), "delete") << schema;
+            EXPECT_EQ(pragma(schema + ".synchronous"), "2") << schema; // FULL
+            EXPECT_EQ(pragma(schema + ".cache_size"), pragma("main.cache_size")) << schema;
+        }
+        EXPECT_EQ(db::selectAll(*s, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO").at(0, 0).asInt(), 50);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CriarBanco, CreatesTheDatabaseOnceAndRefusesAFolderThatHoldsOne) {
     const std::string program = std::string(TEST_BINARY_DIR) + "/roteirizacao";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "command line not built";

@@ -2,6 +2,8 @@
 
 #include "database/demo/demo_internal.h"
 #include "database/embedded/journal.h"
+#include "database/file_publication.h"
+#include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/transaction.h"
 
@@ -35,17 +37,37 @@ std::filesystem::path exportFolder(const Session& session) {
 
 namespace {
 
-// A fresh database is written once, in bulk: journal in memory and no sync
-// per page while loading (a failed load is thrown away as a whole), then
-// back to the journal every session uses.
+// A fresh database is written once, in bulk: journal in memory, no sync per
+// page and a page cache as large as the files being filled while loading (a
+// failed load is thrown away as a whole; with SQLite's 2 MB cache the load
+// reread every page it had just written, and grew faster than the rows), then
+// back to the journal and cache every session uses, with the files on disk
+// before the load counts as done.
+constexpr int kBulkCacheKiB = 256 * 1024;
+
+// The main database keeps the cache size every session starts with.
+std::string defaultCacheSize(Session& session) {
+    Query q(session, "PRAGMA main.cache_size");
+    return q.step() ? std::to_string(q.column(0).asInt()) : "-2000";
+}
+
 void bulkMode(Session& session, bool on) {
-    if (session.options().dataFolder.empty()) return;
-    if (!on) {
-        restoreJournalMode(session);
+    const auto& folder = session.options().dataFolder;
+    if (folder.empty()) return;
+    if (on) {
+        for (const auto& schema : erpSchemas())
+            session.executeScript("PRAGMA " + schema + ".journal_mode=MEMORY; PRAGMA " + schema +
+                                  ".synchronous=OFF; PRAGMA " + schema + ".cache_size=-" +
+                                  std::to_string(kBulkCacheKiB) + ";");
         return;
     }
-    for (const auto& schema : erpSchemas())
-        session.executeScript("PRAGMA " + schema + ".journal_mode=MEMORY; PRAGMA " + schema + ".synchronous=OFF;");
+    restoreJournalMode(session);
+    const std::string cache = defaultCacheSize(session);
+    for (const auto& schema : erpSchemas()) {
+        session.executeScript("PRAGMA " + schema + ".cache_size=" + cache + ";");
+        syncFile(folder / (schema + ".db"));
+    }
+    syncFolder(folder);
 }
 
 } // namespace
@@ -63,6 +85,10 @@ Summary generate(Session& session, int orders, unsigned seed) {
         loadCustomers(c, orders);
         loadIntegrationSettings(c);
         loadOrders(c, orders);
+        // The trips join invoices and orders by manifest and customer once
+        // per trip: with the indexes built first (one sort per index over
+        // the loaded rows) each join is a look-up instead of a scan.
+        createIndexes(session);
         loadTrafegusTrips(c);
         loadRavexTrips(c);
         t.commit();
@@ -70,7 +96,6 @@ Summary generate(Session& session, int orders, unsigned seed) {
     // The keys the demo assigned come before the sequences exist, so every
     // later draw continues after them.
     createSequences(session);
-    createIndexes(session);
     session.executeScript("ANALYZE");
     bulkMode(session, false);
     return c.summary;

@@ -8,20 +8,21 @@
 
 namespace db::embedded {
 
-namespace {
-
-bool sameName(const char* parameter, std::string_view name) {
-    return parameter && common::equalsIgnoringCase(std::string_view(parameter).substr(1), name);
+SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {
+    const int n = sqlite3_bind_parameter_count(stmt_);
+    params_.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        // Unnamed parameters ("?") have no name and match none.
+        const char* name = sqlite3_bind_parameter_name(stmt_, i);
+        params_.emplace_back(name ? std::string_view(name).substr(1) : std::string_view());
+    }
 }
 
-} // namespace
-
 bool SqliteStatement::bind(std::string_view name, const Value& value) {
-    const int n = sqlite3_bind_parameter_count(stmt_);
     bool found = false;
-    for (int i = 1; i <= n; ++i) {
-        if (sameName(sqlite3_bind_parameter_name(stmt_, i), name)) {
-            sqlite::bindValue(stmt_, i, value);
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        if (!params_[i].empty() && common::equalsIgnoringCase(params_[i], name)) {
+            sqlite::bindValue(stmt_, static_cast<int>(i + 1), value);
             found = true;
         }
     }
@@ -29,9 +30,8 @@ bool SqliteStatement::bind(std::string_view name, const Value& value) {
 }
 
 bool SqliteStatement::hasParam(std::string_view name) const {
-    const int n = sqlite3_bind_parameter_count(stmt_);
-    for (int i = 1; i <= n; ++i)
-        if (sameName(sqlite3_bind_parameter_name(stmt_, i), name)) return true;
+    for (const auto& p : params_)
+        if (!p.empty() && common::equalsIgnoringCase(p, name)) return true;
     return false;
 }
 

@@ -2,13 +2,16 @@
 // A prepared SQLite statement behind a db::Query.
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "database/backend.h"
 
 namespace db::embedded {
 
 class SqliteStatement : public BackendStatement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt);
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -33,6 +36,10 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    // The parameters' names without their ':' (index i + 1), read once: SQLite
+    // finds a parameter's name by walking its list, and a flow binds every
+    // column of every row it writes.
+    std::vector<std::string> params_;
     bool onRow_ = false;
 };
 
