@@ -37,6 +37,10 @@ for f in bin/roteirizacao bin/roteirizacao-simulador bin/erp-host \
          share/doc/roteirizacao/README.md share/doc/roteirizacao/examples/roteirizacao.conf; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
+# The server database's routines, for whoever creates one by hand.
+for f in share/roteirizacao/postgresql/rotinas.sql share/roteirizacao/oracle/rotinas.sql; do
+  [ -s "$prefix/$f" ] || fail "$f not installed"
+done
 stray="$(cd "$prefix" && find . \( -type f -o -type l \) | grep -E '/(test|bench|fuzz)[_a-z]*[_/]|fixtures|\.a$|gtest|corpus' || true)"
 [ -z "$stray" ] || fail "installed what only the build needs: $stray"
 

@@ -229,6 +229,14 @@ void loadCompanies(Context& c) {
                   "O pedido já foi enviado ao roteirizador por outra estação."});
     messages.row({4, "database is locked", "O banco de dados está ocupado por outra operação. Tente novamente."});
     messages.row({5, "ORA-02289", "Sequência não encontrada no banco de dados."});
+    // The same errors in PostgreSQL's words.
+    messages.row({6, "division by zero", "Divisão por zero: verifique os pesos cadastrados dos produtos do pedido."});
+    messages.row({7, "duplicate key value violates unique constraint",
+                  "Registro já existente. Atualize a tela e tente novamente."});
+    messages.row({8, "duplicate key value violates unique constraint \"pedido_integracao_sequencial_pedido_key\"",
+                  "O pedido já foi enviado ao roteirizador por outra estação."});
+    messages.row({9, "canceling statement due to lock timeout",
+                  "O banco de dados está ocupado por outra operação. Tente novamente."});
 }
 
 } // namespace db::demo

@@ -13,9 +13,11 @@ void loadRavexTrips(Context& c) {
     constexpr const char* kRavex =
         "SELECT NF.ID_NOTA_FISCAL FROM NORVA_NFE.NOTA_FISCAL NF"
         " JOIN NORVA_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = NF.CODIGO_EMPRESA AND PAR.LAYOUT_INTEGRACAO = 'X'";
-    executeSql(s, std::string("INSERT INTO NORVA_NFE.ITEM_NOTA (ID_NOTA_FISCAL, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO,"
-                              " DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO)"
-                              " SELECT NF.ID_NOTA_FISCAL, IP.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO,"
+    // Items numbered in invoice and order item order, the same on every engine.
+    executeSql(s, std::string("INSERT INTO NORVA_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, SEQUENCIAL_PRODUTO,"
+                              " CODIGO_PRODUTO, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO)"
+                              " SELECT ROW_NUMBER() OVER (ORDER BY NF.ID_NOTA_FISCAL, IP.SEQUENCIAL_ITEM_PEDIDO),"
+                              " NF.ID_NOTA_FISCAL, IP.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO,"
                               " CASE WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(PR.CODIGO_UNIDADE_MEDIDA, 'UN')"
                               " ELSE 'KG' END, IP.QUANTIDADE, IP.VALOR_UNITARIO"
                               " FROM NORVA_NFE.NOTA_FISCAL NF"

@@ -26,10 +26,15 @@ void loadTrafegusTrips(Context& c) {
                {"ID_CTE", "CODIGO_EMPRESA", "NUMERO_DOCUMENTO", "SERIE", "DATA_EMISSAO",
                 "VALOR_PRESTACAO_SERVICO_TOTAL", "SITUACAO", "CODIGO_CLIENTE"});
     Insert viagem(s, "NORVA_FIS.CTE_VIAGEM", {"ID_CTE_VIAGEM", "ID_CTE", "SEQUENCIAL_ROMANEIO"});
-    Query notas(s, "INSERT INTO NORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO)"
-                   " SELECT :ID_CTE_VIAGEM, NS.SEQUENCIAL_NOTA_SAIDA, NS.SEQUENCIAL_PEDIDO"
+    // Every link gets its key here, in invoice order, so that each engine
+    // holds the same rows (none numbers a missing key by itself).
+    Query notas(s, "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.SEQUENCIAL_PEDIDO"
                    " FROM NORVA_MAT.NOTA_SAIDA NS JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO"
-                   " WHERE NS.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.CODIGO_CLIENTE = :CLIENTE");
+                   " WHERE NS.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.CODIGO_CLIENTE = :CLIENTE"
+                   " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
+    Insert link(s, "NORVA_FIS.CTE_VIAGEM_PEDIDO",
+                {"ID_CTE_VIAGEM_PEDIDO", "ID_CTE_VIAGEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_PEDIDO"});
+    std::int64_t links = 0;
     for (std::size_t i = 0; i < grupos.size(); ++i) {
         const auto id = static_cast<std::int64_t>(i + 1);
         // Freight of 3 to 6 per cent of the goods; one in ten documents cancelled.
@@ -39,11 +44,10 @@ void loadTrafegusTrips(Context& c) {
         cte.row({id, grupos.at(i, "CODIGO_EMPRESA"), std::to_string(70000 + id), "1", grupos.at(i, "DATA_EMISSAO"),
                  frete, c.rng.chance(0.1) ? "C" : "A", grupos.at(i, "CODIGO_CLIENTE")});
         viagem.row({id, id, grupos.at(i, "SEQUENCIAL_ROMANEIO")});
-        notas.bind("ID_CTE_VIAGEM", Value(static_cast<long long>(id)))
-            .bind("ROMANEIO", grupos.at(i, "SEQUENCIAL_ROMANEIO"))
-            .bind("CLIENTE", grupos.at(i, "CODIGO_CLIENTE"));
-        notas.execute();
+        notas.bind("ROMANEIO", grupos.at(i, "SEQUENCIAL_ROMANEIO")).bind("CLIENTE", grupos.at(i, "CODIGO_CLIENTE"));
+        const DataSet linked = notas.open();
         notas.reset();
+        for (std::size_t n = 0; n < linked.size(); ++n) link.row({++links, id, linked.at(n, 0), linked.at(n, 1)});
     }
 }
 

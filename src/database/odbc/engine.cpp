@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "database/odbc/dialects.h"
 #include "database/odbc/statement.h"
+#include "database/schema/ddl.h"
 #include "database/session.h"
 
 namespace db::odbc {
@@ -172,9 +173,7 @@ std::int64_t Engine::nextSequenceValue(const std::string& qualifiedName) {
 
 void Engine::createSequence(const std::string& qualifiedName, std::int64_t start) {
     const std::string name = sequenceName(qualifiedName);
-    const std::string from = std::to_string(start);
-    if (postgres_) executeScript("CREATE SEQUENCE IF NOT EXISTS " + name + " START WITH " + from);
-    else executeScript("CREATE SEQUENCE " + name + " START WITH " + from + " CACHE 20");
+    executeScript(schema::sequenceStatement(name, start, postgres_ ? schema::Target::Postgres : schema::Target::Oracle));
 }
 
 DateTime Engine::now() const {

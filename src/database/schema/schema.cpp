@@ -1,36 +1,57 @@
 #include "database/schema/schema.h"
 
-#include <string>
-
+#include "database/error.h"
+#include "database/query.h"
+#include "database/schema/ddl.h"
 #include "database/session.h"
 
 namespace db {
 
 namespace schema {
 
-std::vector<const Definition*> all() {
-    return {&norva(), &norvaFis(), &norvaFin(), &norvaVen(), &norvaFro(), &norvaMat(), &norvaRh(), &norvaNfe()};
+const std::vector<const Schema*>& all() {
+    static const std::vector<const Schema*> schemas{&norva(),    &norvaFis(), &norvaFin(), &norvaVen(),
+                                                    &norvaFro(), &norvaMat(), &norvaRh(),  &norvaNfe()};
+    return schemas;
 }
 
 } // namespace schema
 
 void createTables(Session& s) {
-    for (const auto* d : schema::all()) s.executeScript(std::string(d->tables));
+    const auto target = schema::targetOf(s);
+    for (const auto* d : schema::all())
+        for (const auto& statement : schema::tableStatements(*d, target)) s.executeScript(statement);
 }
 
 void createIndexes(Session& s) {
-    for (const auto* d : schema::all()) s.executeScript(std::string(d->indexes));
+    const auto target = schema::targetOf(s);
+    for (const auto* d : schema::all())
+        for (const auto& statement : schema::indexStatements(*d, target)) s.executeScript(statement);
 }
 
 void createSequences(Session& s) {
     for (const auto* d : schema::all())
-        for (auto name : d->sequences) s.createSequence(std::string(name));
+        for (auto name : d->sequences) s.createSequence(std::string(d->name) + "." + std::string(name));
 }
 
 void createSchema(Session& s) {
     createTables(s);
     createSequences(s);
     createIndexes(s);
+}
+
+bool holdsSchema(Session& s) {
+    // Any table of the description will do: the first one stands for all.
+    const auto& first = *schema::all().front();
+    const std::string table = std::string(first.name) + "." + std::string(first.tables.front().name);
+    try {
+        Query q(s, "SELECT COUNT(*) FROM " + table);
+        q.open();
+        return true;
+    } catch (const Error& e) {
+        if (e.code() == ErrorCode::NotFound) return false;
+        throw;
+    }
 }
 
 } // namespace db

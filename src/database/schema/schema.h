@@ -1,16 +1,14 @@
 #pragma once
-// The embedded ERP database's definition: every table, view, index and
-// sequence of the eight ERP schemas the routing integration reads or writes.
-// One definition, kept as DDL in one file per schema (schema_<name>.cpp).
-#include <string_view>
-#include <vector>
-
+// Creating the ERP schemas the routing integration reads or writes on a
+// session, whatever its engine: the DDL comes from the one description
+// (description.h) through the engine's generator (ddl.h).
 namespace db {
 
 class Session;
 
-// Creates every table, view, index and sequence on the session (in memory or
-// on files). Safe to run on a database that already has them.
+// Creates every table, view, index and sequence on the session (embedded,
+// in memory or on files, or a server database). Safe to run on a database
+// that already has them: what exists is kept, sequences keep their value.
 void createSchema(Session& s);
 
 // The same in parts, so a bulk load can fill the tables before the indexes
@@ -19,27 +17,8 @@ void createTables(Session& s);
 void createIndexes(Session& s);
 void createSequences(Session& s);
 
-namespace schema {
+// Whether the session's database already holds the ERP's tables (a new
+// database is created only where none is).
+bool holdsSchema(Session& s);
 
-// DDL of one ERP schema.
-struct Definition {
-    std::string_view name;      // "NORVA_VEN"
-    std::string_view tables;    // CREATE TABLE / CREATE VIEW statements
-    std::string_view indexes;   // CREATE INDEX statements
-    std::vector<std::string_view> sequences; // qualified sequence names
-};
-
-const Definition& norva();
-const Definition& norvaFis();
-const Definition& norvaFin();
-const Definition& norvaVen();
-const Definition& norvaFro();
-const Definition& norvaMat();
-const Definition& norvaRh();
-const Definition& norvaNfe();
-
-// All eight, in creation order.
-std::vector<const Definition*> all();
-
-} // namespace schema
 } // namespace db

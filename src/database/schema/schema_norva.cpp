@@ -2,62 +2,71 @@
 // the tables behind the ERP's own stored routines (company permissions, user
 // messages for raw engine errors). The session-private key lists
 // (CLAUSULA_IN) are not here: every session creates its own.
-#include "database/schema/schema.h"
+#include "database/schema/description.h"
 
 namespace db::schema {
 
-const Definition& norva() {
-    static const Definition d{
+const Schema& norva() {
+    static const Schema s{
         "NORVA",
-        R"SQL(
--- Rows the host leaves for the library ("*BDE*" parameters), read in n_value order.
-CREATE TABLE IF NOT EXISTS NORVA.NORVA_SESSION (
-    NAME     TEXT NOT NULL,
-    C_VALUE  TEXT,
-    N_VALUE  NUMERIC
-);
-
--- Answers of the taxpayer registry relay, reused for a day.
-CREATE TABLE IF NOT EXISTS NORVA.CACHE_CADASTRO (
-    CNPJ  TEXT NOT NULL,
-    UF    TEXT,
-    XML   TEXT CHECK (XML IS NULL OR length(XML) <= 4000),
-    DATA  TEXT NOT NULL DEFAULT (ERP_SYSDATE())
-);
-
--- Database users of the ERP. ADMINISTRADOR = 1 may work with every company.
-CREATE TABLE IF NOT EXISTS NORVA.USUARIO (
-    USUARIO        TEXT PRIMARY KEY,
-    NOME           TEXT,
-    ADMINISTRADOR  INTEGER NOT NULL DEFAULT 0,
-    ATIVO          INTEGER NOT NULL DEFAULT 1
-);
-
--- Companies each user may work with (NORVA.PERMISSAO_EMPRESA).
-CREATE TABLE IF NOT EXISTS NORVA.USUARIO_EMPRESA (
-    USUARIO         TEXT NOT NULL,
-    CODIGO_EMPRESA  INTEGER NOT NULL,
-    PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
-);
-
--- User messages for raw engine errors (NORVA.PKG_ERRO.MENSAGEM_ERRO): a raw
--- error text containing TEXTO_ERRO is shown as MENSAGEM.
-CREATE TABLE IF NOT EXISTS NORVA.MENSAGEM_ERRO (
-    ID_MENSAGEM_ERRO  INTEGER PRIMARY KEY,
-    TEXTO_ERRO        TEXT NOT NULL UNIQUE,
-    MENSAGEM          TEXT NOT NULL
-);
-
--- The schema owner works with every company.
-INSERT OR IGNORE INTO NORVA.USUARIO (USUARIO, NOME, ADMINISTRADOR) VALUES ('NORVA', 'Proprietário do banco', 1);
-)SQL",
-        R"SQL(
-CREATE INDEX IF NOT EXISTS NORVA.IX_NORVA_SESSION_NAME ON NORVA_SESSION (NAME, N_VALUE);
-CREATE INDEX IF NOT EXISTS NORVA.IX_CACHE_CADASTRO_CNPJ ON CACHE_CADASTRO (CNPJ, UF, DATA);
-CREATE INDEX IF NOT EXISTS NORVA.IX_CACHE_CADASTRO_DATA ON CACHE_CADASTRO (DATA);
-)SQL",
-        {}};
-    return d;
+        {
+            // Rows the host leaves for the library ("*BDE*" parameters), read in n_value order.
+            {"NORVA_SESSION",
+             {
+                 {"NAME",    text(), kNotNull},
+                 {"C_VALUE", text()},
+                 {"N_VALUE", decimal()},
+             }
+            },
+            // Answers of the taxpayer registry relay, reused for a day.
+            {"CACHE_CADASTRO",
+             {
+                 {"CNPJ", text(), kNotNull},
+                 {"UF",   text()},
+                 {"XML",  text(4000), kLengthChecked},
+                 {"DATA", dateTime(), kNotNull | kServerClockDefault},
+             }
+            },
+            // Database users of the ERP. ADMINISTRADOR = 1 may work with every company.
+            {"USUARIO",
+             {
+                 {"USUARIO",       text(), kPrimaryKey},
+                 {"NOME",          text()},
+                 {"ADMINISTRADOR", integer(), kNotNull, "0"},
+                 {"ATIVO",         integer(), kNotNull, "1"},
+             }
+            },
+            // Companies each user may work with (NORVA.PERMISSAO_EMPRESA).
+            {"USUARIO_EMPRESA",
+             {
+                 {"USUARIO",        text(), kNotNull},
+                 {"CODIGO_EMPRESA", integer(), kNotNull},
+             },
+             {"USUARIO", "CODIGO_EMPRESA"}
+            },
+            // User messages for raw engine errors (NORVA.PKG_ERRO.MENSAGEM_ERRO): a raw
+            // error text containing TEXTO_ERRO is shown as MENSAGEM.
+            {"MENSAGEM_ERRO",
+             {
+                 {"ID_MENSAGEM_ERRO", integer(), kPrimaryKey},
+                 {"TEXTO_ERRO",       text(), kNotNull | kUnique},
+                 {"MENSAGEM",         text(), kNotNull},
+             }
+            },
+        },
+        {},
+        {
+            {"IX_NORVA_SESSION_NAME", "NORVA_SESSION", {"NAME", "N_VALUE"}},
+            {"IX_CACHE_CADASTRO_CNPJ", "CACHE_CADASTRO", {"CNPJ", "UF", "DATA"}},
+            {"IX_CACHE_CADASTRO_DATA", "CACHE_CADASTRO", {"DATA"}},
+        },
+        {},
+        {
+            // The schema owner works with every company.
+            {"USUARIO", {"USUARIO", "NOME", "ADMINISTRADOR"}, {R"('NORVA')", R"('Proprietário do banco')", R"(1)"}},
+        },
+    };
+    return s;
 }
 
 } // namespace db::schema

@@ -1,115 +1,128 @@
 // Schema NORVA_MAT: states, materials with their families and groups,
 // suppliers, outgoing invoices and returns, and the integration console tables
 // (APIs, their resources and the exchange log).
-#include "database/schema/schema.h"
+#include "database/schema/description.h"
 
 namespace db::schema {
 
-const Definition& norvaMat() {
-    static const Definition d{
+const Schema& norvaMat() {
+    static const Schema s{
         "NORVA_MAT",
-        R"SQL(
--- States by their two-letter code; 'EX' is abroad.
-CREATE TABLE IF NOT EXISTS NORVA_MAT.ESTADO (
-    UF            TEXT PRIMARY KEY,
-    NOME          TEXT NOT NULL,
-    CODIGO_IBGE   INTEGER
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.FAMILIA (
-    CODIGO_FAMILIA  INTEGER PRIMARY KEY,
-    DESCRICAO       TEXT NOT NULL
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.GRUPO (
-    CODIGO_GRUPO    INTEGER PRIMARY KEY,
-    CODIGO_FAMILIA  INTEGER NOT NULL,
-    DESCRICAO       TEXT NOT NULL,
-    ATIVO           INTEGER NOT NULL DEFAULT 1
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.MATERIAL (
-    CODIGO_MATERIAL  INTEGER PRIMARY KEY,
-    DESCRICAO        TEXT NOT NULL,
-    CODIGO_FAMILIA   INTEGER,
-    CODIGO_GRUPO     INTEGER
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.FORNECEDOR (
-    CODIGO_FORNECEDOR  INTEGER PRIMARY KEY,
-    ID_ENTIDADE        INTEGER,
-    RAZAO_SOCIAL       TEXT
-);
-
--- Outgoing invoices of orders; SITUACAO 'C' cancelled.
-CREATE TABLE IF NOT EXISTS NORVA_MAT.NOTA_SAIDA (
-    SEQUENCIAL_NOTA_SAIDA  INTEGER PRIMARY KEY,
-    CODIGO_EMPRESA         INTEGER,
-    SEQUENCIAL_PEDIDO      INTEGER,
-    SEQUENCIAL_ROMANEIO    INTEGER,
-    NUMERO                 INTEGER,
-    SERIE                  TEXT,
-    DATA_EMISSAO           TEXT,
-    UF_DESTINO             TEXT,
-    PESO_BRUTO             NUMERIC,
-    PESO_LIQUIDO           NUMERIC,
-    VALOR_TOTAL            NUMERIC,
-    QUANTIDADE_VOLUMES     NUMERIC,
-    SITUACAO               TEXT
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.NOTA_DEVOLUCAO (
-    SEQUENCIAL_NOTA_DEVOLUCAO  INTEGER PRIMARY KEY,
-    SEQUENCIAL_NOTA_SAIDA      INTEGER NOT NULL,
-    DATA                       TEXT,
-    VALOR_TOTAL                NUMERIC
-);
-
--- Integration console: one row per external API.
-CREATE TABLE IF NOT EXISTS NORVA_MAT.INTEGRACAO_API (
-    ID_INTEGRACAO_API  INTEGER PRIMARY KEY,
-    NOME               TEXT NOT NULL,
-    DOMINIO            TEXT,
-    USUARIO            TEXT,
-    SENHA              TEXT,
-    TOKEN              TEXT,
-    URL                TEXT
-);
-
--- Named resources of an API; PONTEIRO_INTEGRACAO 'dd/mm/yyyy hh:mm:ss'.
-CREATE TABLE IF NOT EXISTS NORVA_MAT.INTEGRACAO_RECURSO (
-    ID_INTEGRACAO_RECURSO  INTEGER PRIMARY KEY,
-    ID_INTEGRACAO_API      INTEGER NOT NULL,
-    NOME_RECURSO           TEXT NOT NULL,
-    STORED_PROCEDURE       TEXT,
-    PONTEIRO_INTEGRACAO    TEXT,
-    FREQUENCIA             INTEGER
-);
-
-CREATE TABLE IF NOT EXISTS NORVA_MAT.INTEGRACAO_LOG (
-    ID_INTEGRACAO_LOG      INTEGER PRIMARY KEY,
-    ID_INTEGRACAO_RECURSO  INTEGER,
-    TIMESTAMP_LOG          TEXT,
-    IDENTIFICADOR          TEXT,
-    CHAVE                  TEXT,
-    SITUACAO               TEXT,
-    JSON_ENVIO             TEXT,
-    JSON_RETORNO           TEXT,
-    MENSAGEM_RETORNO       TEXT,
-    RESOLVE_INTEGRACAO     INTEGER
-);
-)SQL",
-        R"SQL(
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_GRUPO_FAMILIA ON GRUPO (CODIGO_FAMILIA);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_FORNECEDOR_ENTIDADE ON FORNECEDOR (ID_ENTIDADE);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_NOTA_SAIDA_PEDIDO ON NOTA_SAIDA (SEQUENCIAL_PEDIDO);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_NOTA_SAIDA_ROMANEIO ON NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_NOTA_DEVOLUCAO_NOTA ON NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_SAIDA);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_INTEGRACAO_RECURSO_API ON INTEGRACAO_RECURSO (ID_INTEGRACAO_API, NOME_RECURSO);
-CREATE INDEX IF NOT EXISTS NORVA_MAT.IX_INTEGRACAO_LOG_RECURSO ON INTEGRACAO_LOG (ID_INTEGRACAO_RECURSO);
-)SQL",
-        {"NORVA_MAT.SQ_INTEGRACAO_LOG"}};
-    return d;
+        {
+            // States by their two-letter code; 'EX' is abroad.
+            {"ESTADO",
+             {
+                 {"UF",          text(), kPrimaryKey},
+                 {"NOME",        text(), kNotNull},
+                 {"CODIGO_IBGE", integer()},
+             }
+            },
+            {"FAMILIA",
+             {
+                 {"CODIGO_FAMILIA", integer(), kPrimaryKey},
+                 {"DESCRICAO",      text(), kNotNull},
+             }
+            },
+            {"GRUPO",
+             {
+                 {"CODIGO_GRUPO",   integer(), kPrimaryKey},
+                 {"CODIGO_FAMILIA", integer(), kNotNull},
+                 {"DESCRICAO",      text(), kNotNull},
+                 {"ATIVO",          integer(), kNotNull, "1"},
+             }
+            },
+            {"MATERIAL",
+             {
+                 {"CODIGO_MATERIAL", integer(), kPrimaryKey},
+                 {"DESCRICAO",       text(), kNotNull},
+                 {"CODIGO_FAMILIA",  integer()},
+                 {"CODIGO_GRUPO",    integer()},
+             }
+            },
+            {"FORNECEDOR",
+             {
+                 {"CODIGO_FORNECEDOR", integer(), kPrimaryKey},
+                 {"ID_ENTIDADE",       integer()},
+                 {"RAZAO_SOCIAL",      text()},
+             }
+            },
+            // Outgoing invoices of orders; SITUACAO 'C' cancelled.
+            {"NOTA_SAIDA",
+             {
+                 {"SEQUENCIAL_NOTA_SAIDA", integer(), kPrimaryKey},
+                 {"CODIGO_EMPRESA",        integer()},
+                 {"SEQUENCIAL_PEDIDO",     integer()},
+                 {"SEQUENCIAL_ROMANEIO",   integer()},
+                 {"NUMERO",                integer()},
+                 {"SERIE",                 text()},
+                 {"DATA_EMISSAO",          dateTime()},
+                 {"UF_DESTINO",            text()},
+                 {"PESO_BRUTO",            decimal()},
+                 {"PESO_LIQUIDO",          decimal()},
+                 {"VALOR_TOTAL",           decimal()},
+                 {"QUANTIDADE_VOLUMES",    decimal()},
+                 {"SITUACAO",              text()},
+             }
+            },
+            {"NOTA_DEVOLUCAO",
+             {
+                 {"SEQUENCIAL_NOTA_DEVOLUCAO", integer(), kPrimaryKey},
+                 {"SEQUENCIAL_NOTA_SAIDA",     integer(), kNotNull},
+                 {"DATA",                      dateTime()},
+                 {"VALOR_TOTAL",               decimal()},
+             }
+            },
+            // Integration console: one row per external API.
+            {"INTEGRACAO_API",
+             {
+                 {"ID_INTEGRACAO_API", integer(), kPrimaryKey},
+                 {"NOME",              text(), kNotNull},
+                 {"DOMINIO",           text()},
+                 {"USUARIO",           text()},
+                 {"SENHA",             text()},
+                 {"TOKEN",             text()},
+                 {"URL",               text()},
+             }
+            },
+            // Named resources of an API; PONTEIRO_INTEGRACAO 'dd/mm/yyyy hh:mm:ss'.
+            {"INTEGRACAO_RECURSO",
+             {
+                 {"ID_INTEGRACAO_RECURSO", integer(), kPrimaryKey},
+                 {"ID_INTEGRACAO_API",     integer(), kNotNull},
+                 {"NOME_RECURSO",          text(), kNotNull},
+                 {"STORED_PROCEDURE",      text()},
+                 {"PONTEIRO_INTEGRACAO",   text()},
+                 {"FREQUENCIA",            integer()},
+             }
+            },
+            {"INTEGRACAO_LOG",
+             {
+                 {"ID_INTEGRACAO_LOG",     integer(), kPrimaryKey},
+                 {"ID_INTEGRACAO_RECURSO", integer()},
+                 {"TIMESTAMP_LOG",         text()},
+                 {"IDENTIFICADOR",         text()},
+                 {"CHAVE",                 text()},
+                 {"SITUACAO",              text()},
+                 {"JSON_ENVIO",            longText()},
+                 {"JSON_RETORNO",          longText()},
+                 {"MENSAGEM_RETORNO",      longText()},
+                 {"RESOLVE_INTEGRACAO",    integer()},
+             }
+            },
+        },
+        {},
+        {
+            {"IX_GRUPO_FAMILIA", "GRUPO", {"CODIGO_FAMILIA"}},
+            {"IX_FORNECEDOR_ENTIDADE", "FORNECEDOR", {"ID_ENTIDADE"}},
+            {"IX_NOTA_SAIDA_PEDIDO", "NOTA_SAIDA", {"SEQUENCIAL_PEDIDO"}},
+            {"IX_NOTA_SAIDA_ROMANEIO", "NOTA_SAIDA", {"SEQUENCIAL_ROMANEIO"}},
+            {"IX_NOTA_DEVOLUCAO_NOTA", "NOTA_DEVOLUCAO", {"SEQUENCIAL_NOTA_SAIDA"}},
+            {"IX_INTEGRACAO_RECURSO_API", "INTEGRACAO_RECURSO", {"ID_INTEGRACAO_API", "NOME_RECURSO"}},
+            {"IX_INTEGRACAO_LOG_RECURSO", "INTEGRACAO_LOG", {"ID_INTEGRACAO_RECURSO"}},
+        },
+        {"SQ_INTEGRACAO_LOG"},
+    };
+    return s;
 }
 
 } // namespace db::schema
