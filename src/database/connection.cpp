@@ -4,27 +4,28 @@
 
 #include "common/text.h"
 #include "database/error.h"
+#include "database/session_params.h"
 
 namespace db {
 namespace {
 
-// Without a factory the connection opens the data folder named by its
-// "SERVER NAME" parameter or, failing that, by ROTEIRIZACAO_BANCO.
+// Without a factory the connection opens the installation's ERP database:
+// the server of the settings file (CONEXAO=), else the data folder named by
+// its "SERVER NAME" parameter or, failing that, by ROTEIRIZACAO_BANCO.
 std::unique_ptr<Session> defaultFactory(const std::vector<std::string>& params) {
-    SessionOptions o;
+    std::string folder;
+    std::optional<std::string> user;
     for (const auto& line : params) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string name = line.substr(0, eq);
-        if (common::equalsIgnoringCase(name, "SERVER NAME")) o.dataFolder = line.substr(eq + 1);
-        if (common::equalsIgnoringCase(name, "USER NAME")) o.user = line.substr(eq + 1);
+        if (common::equalsIgnoringCase(name, "SERVER NAME")) folder = line.substr(eq + 1);
+        if (common::equalsIgnoringCase(name, "USER NAME")) user = line.substr(eq + 1);
     }
-    if (o.dataFolder.empty()) {
-        const char* env = std::getenv("ROTEIRIZACAO_BANCO");
-        if (!env || !*env) throw Error("no ERP database configured for connection Data_Base");
-        o.dataFolder = env;
-    }
-    return Session::open(o);
+    auto o = erpDatabaseOptions(folder);
+    if (!o) throw Error("no ERP database configured for connection Data_Base");
+    if (user) o->user = *user;
+    return Session::open(*o);
 }
 
 } // namespace

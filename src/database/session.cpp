@@ -9,6 +9,7 @@
 #include "database/error.h"
 #include "database/ocupado.h"
 #include "database/transaction_state.h"
+#include "net/http_client.h"
 
 namespace db {
 namespace {
@@ -18,20 +19,22 @@ std::string procedureKey(const std::string& qualifiedName) { return common::uppe
 // An opening that fails says so in Portuguese, with the engine's text after.
 Error openingError(const SessionOptions& options, const Error& e) {
     // The connection string may hold a password: a server is named only as
-    // such.
+    // such. A driver may echo what it was given: the password never leaves.
     const std::string folder = !options.connection.empty() ? std::string("do servidor")
                                : options.dataFolder.empty() ? std::string("(memória)")
                                                             : options.dataFolder.string();
+    const std::vector<std::string> secrets{options.password};
+    const std::string engine = net::hideTheseSecrets(e.engineMessage(), secrets);
     switch (e.code()) {
     case ErrorCode::Busy:
-        return Error(mensagemBancoOcupado("abrir o banco de dados " + folder) + " (" + e.engineMessage() + ")",
-                     e.engineMessage(), e.code(), e.nativeCode());
+        return Error(mensagemBancoOcupado("abrir o banco de dados " + folder) + " (" + engine + ")", engine, e.code(),
+                     e.nativeCode());
     case ErrorCode::DiskFull:
-        return Error(mensagemDiscoCheioAo("abrir o banco de dados " + folder, e.engineMessage()), e.engineMessage(),
-                     e.code(), e.nativeCode());
+        return Error(mensagemDiscoCheioAo("abrir o banco de dados " + folder, engine), engine, e.code(), e.nativeCode());
     default:
-        return Error("Não foi possível abrir o banco de dados " + folder + ": " + e.what(), e.engineMessage(),
-                     e.code(), e.nativeCode());
+        return Error("Não foi possível abrir o banco de dados " + folder + ": " +
+                         net::hideTheseSecrets(e.what(), secrets),
+                     engine, e.code(), e.nativeCode());
     }
 }
 

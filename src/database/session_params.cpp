@@ -45,7 +45,7 @@ std::int64_t numberParam(const std::vector<std::string>& lines, const std::strin
     return static_cast<std::int64_t>(d);
 }
 
-std::optional<std::string> RolePassword::fromFile(const std::string& path) {
+std::optional<std::vector<std::string>> settingsLines(const std::string& path) {
     // Opened without waiting (a named pipe or a device would otherwise hold
     // the opening forever) and checked on the open descriptor, so what is
     // checked is what is read.
@@ -72,6 +72,7 @@ std::optional<std::string> RolePassword::fromFile(const std::string& path) {
         if (text.size() > static_cast<std::size_t>(kMaxConfigBytes))
             throw errors::UserError(mensagemConfiguracaoInvalida(path));
     }
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -83,19 +84,51 @@ std::optional<std::string> RolePassword::fromFile(const std::string& path) {
         if (t.empty() || t[0] == '#') continue;
         auto eq = t.find('=');
         if (eq == std::string::npos) continue;
-        if (common::equalsIgnoringCase(common::trim(t.substr(0, eq)), "ROLE_PASSWORD")) {
-            std::string value = t.substr(eq + 1);
-            auto b = value.find_first_not_of(" \t");
-            return b == std::string::npos ? std::string() : value.substr(b);
-        }
+        std::string value = t.substr(eq + 1);
+        auto b = value.find_first_not_of(" \t");
+        lines.push_back(common::trim(t.substr(0, eq)) + "=" + (b == std::string::npos ? std::string() : value.substr(b)));
     }
+    return lines;
+}
+
+std::optional<std::string> RolePassword::fromFile(const std::string& path) {
+    if (auto lines = settingsLines(path)) return paramValue(*lines, "ROLE_PASSWORD");
     return std::nullopt;
 }
+
 
 std::optional<std::string> RolePassword::fromInstallation() {
     if (const char* env = std::getenv("ROTEIRIZACAO_ROLE_PASSWORD"); env && *env) return std::string(env);
     if (const char* cfg = std::getenv("ROTEIRIZACAO_CONFIG"); cfg && *cfg) return fromFile(cfg);
     return std::nullopt;
 }
+
+namespace {
+
+std::optional<SessionOptions> serverOptions() {
+    const char* cfg = std::getenv("ROTEIRIZACAO_CONFIG");
+    if (!cfg || !*cfg) return std::nullopt;
+    auto lines = settingsLines(cfg);
+    if (!lines) return std::nullopt;
+    auto connection = paramValue(*lines, kConexao);
+    if (!connection || common::trim(*connection).empty()) return std::nullopt;
+    SessionOptions o;
+    o.connection = common::trim(*connection);
+    o.password = paramValue(*lines, kSenhaConexao).value_or(std::string());
+    return o;
+}
+
+} // namespace
+
+std::optional<SessionOptions> erpDatabaseOptions(const std::filesystem::path& folder) {
+    if (auto server = serverOptions()) return server;
+    SessionOptions o;
+    if (!folder.empty()) o.dataFolder = folder;
+    else if (const char* env = std::getenv("ROTEIRIZACAO_BANCO"); env && *env) o.dataFolder = env;
+    else return std::nullopt;
+    return o;
+}
+
+bool serverDatabaseConfigured() { return serverOptions().has_value(); }
 
 } // namespace db

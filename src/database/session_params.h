@@ -2,10 +2,13 @@
 // Connection parameters ("NAME=value" lines) and the installation settings
 // the data module reads when it opens a connection of its own.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "database/session.h"
 
 namespace db {
 
@@ -34,6 +37,25 @@ public:
 };
 
 inline constexpr long kMaxConfigBytes = 1024 * 1024;
+
+// The "NAME=value" lines of a settings file ('#' starts a comment; blanks
+// around the name and before the value dropped), under the rules of
+// RolePassword::fromFile; nothing when the file cannot be opened.
+std::optional<std::vector<std::string>> settingsLines(const std::string& path);
+
+// Settings of the installation's file (ROTEIRIZACAO_CONFIG) naming the ERP's
+// server database: an ODBC connection string or DSN, and its password. The
+// password is handed to the driver only.
+inline constexpr const char* kConexao = "CONEXAO";
+inline constexpr const char* kSenhaConexao = "SENHA_CONEXAO";
+
+// Where the ERP database of this installation is: the server database when
+// the settings file names one (CONEXAO=), else the embedded folder `folder`
+// (--banco, the host's SERVER NAME), else ROTEIRIZACAO_BANCO; nothing when
+// none is given. Every program opens the database it gets here.
+std::optional<SessionOptions> erpDatabaseOptions(const std::filesystem::path& folder = {});
+// Whether the settings file names a server database.
+bool serverDatabaseConfigured();
 
 inline std::string mensagemConfiguracaoInvalida(const std::string& arquivo) {
     return "O arquivo de configuração " + arquivo +

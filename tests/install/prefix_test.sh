@@ -37,8 +37,9 @@ for f in bin/roteirizacao bin/roteirizacao-simulador bin/erp-host \
          share/doc/roteirizacao/README.md share/doc/roteirizacao/examples/roteirizacao.conf; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
-# The server database's routines, for whoever creates one by hand.
-for f in share/roteirizacao/postgresql/rotinas.sql share/roteirizacao/oracle/rotinas.sql; do
+# The server database's tables and routines, for whoever creates one by hand.
+for f in share/roteirizacao/postgresql/rotinas.sql share/roteirizacao/oracle/rotinas.sql \
+         share/roteirizacao/postgresql/esquema.sql share/roteirizacao/oracle/esquema.sql; do
   [ -s "$prefix/$f" ] || fail "$f not installed"
 done
 stray="$(cd "$prefix" && find . \( -type f -o -type l \) | grep -E '/(test|bench|fuzz)[_a-z]*[_/]|fixtures|\.a$|gtest|corpus' || true)"

@@ -13,7 +13,7 @@ namespace {
 
 TEST(DemoServices, TheRelayAnswersEachKindOfTaxpayer) {
     registrytest::RegistryDb erp;
-    simulador::ServicosDemo servicos("");
+    simulador::ServicosDemo servicos(std::nullopt);
     ASSERT_TRUE(servicos.iniciar(0, 0));
     erp.configurarRelay(1, "127.0.0.1", servicos.portaCadastro());
     net::CurlHttpClient http;
@@ -35,7 +35,7 @@ TEST(DemoServices, TheRelayAnswersEachKindOfTaxpayer) {
 
 // The Visilog stand-in speaks the SOAP the route fetch sends.
 TEST(DemoServices, VisilogAnswersTheRouteFetch) {
-    simulador::ServicosDemo servicos("");
+    simulador::ServicosDemo servicos(std::nullopt);
     ASSERT_TRUE(servicos.iniciar(0, 0));
     settings::VisilogService service;
     service.url = "http://127.0.0.1:" + std::to_string(servicos.portaVisilog());
@@ -50,7 +50,7 @@ TEST(DemoServices, VisilogAnswersTheRouteFetch) {
 }
 
 TEST(DemoServicesAnswers, VisilogWithoutADatabasePlansNothing) {
-    EXPECT_EQ(simulador::respostaVisilog(""), "[]");
+    EXPECT_EQ(simulador::respostaVisilog(std::nullopt), "[]");
     EXPECT_NE(simulador::respostaCadastro("11111111000124", "PR").find("<cSit>1</cSit>"), std::string::npos);
 }
 

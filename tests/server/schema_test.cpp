@@ -143,6 +143,30 @@ TEST_F(ServerSchema, TheRegistryCacheDateDefaultsToTheServerClock) {
     EXPECT_EQ(ds.at(0, 0).asString(), "2026-12-15 10:30:00");
 }
 
+// The script shipped for a database created by hand gives the same tables
+// as the programs' own creation.
+TEST_F(ServerSchema, TheShippedScriptCreatesTheSameTables) {
+    cluster->createDatabase("roteiro");
+    auto byHand = db::Session::open(cluster->options("roteiro"));
+    const std::string script = db::schema::script(db::schema::Target::Postgres);
+    for (std::size_t at = 0, end; at < script.size(); at = end + 3) {
+        end = script.find(";\n\n", at);
+        ASSERT_NE(end, std::string::npos);
+        byHand->executeScript(script.substr(at, end - at));
+    }
+    EXPECT_TRUE(db::holdsSchema(*byHand));
+    for (const auto* schema : db::schema::all()) {
+        for (const auto& table : schema->tables) {
+            const auto created = columnsOf(schema->name, table.name);
+            std::swap(server, byHand);
+            const auto scripted = columnsOf(schema->name, table.name);
+            std::swap(server, byHand);
+            EXPECT_EQ(scripted, created) << schema->name << "." << table.name;
+        }
+    }
+    EXPECT_EQ(byHand->nextSequenceValue("NORVA_MAT.SQ_INTEGRACAO_LOG"), 1);
+}
+
 // The keys refuse the same rows on both engines.
 TEST_F(ServerSchema, KeysRefuseWhatTheEmbeddedEngineRefuses) {
     struct Case {

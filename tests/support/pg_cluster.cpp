@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -169,6 +171,30 @@ void PgCluster::createDatabase(const std::string& name) {
     }
     auto s = db::Session::open(options(name));
     s->executeScript("CREATE EXTENSION IF NOT EXISTS orafce");
+}
+
+void PgCluster::createRoleWithPassword(const std::string& role, const std::string& password) {
+    auto admin = db::Session::open(options("postgres"));
+    admin->executeScript("CREATE ROLE " + role + " LOGIN SUPERUSER PASSWORD '" + password + "'");
+    // The first matching line decides: the role's goes before the trusting ones.
+    const std::string hba = folder_ + "/data/pg_hba.conf";
+    std::stringstream rest;
+    rest << std::ifstream(hba).rdbuf();
+    std::ofstream(hba) << "host all " << role << " 127.0.0.1/32 scram-sha-256\n" << rest.str();
+    admin->executeScript("SELECT pg_reload_conf()");
+    // The server reads the file again on its own time: wait until the role
+    // is asked for its password.
+    auto asRole = options("postgres");
+    asRole.connection.replace(asRole.connection.find(";Uid=norva;"), 11, ";Uid=" + role + ";");
+    for (int tries = 0; tries < 100; ++tries) {
+        try {
+            db::Session::open(asRole);
+        } catch (const std::exception&) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("o PostgreSQL de teste não passou a pedir a senha de " + role);
 }
 
 } // namespace testsupport

@@ -32,6 +32,10 @@ public:
     // A new empty database with orafce, for a test that needs its own.
     void createDatabase(const std::string& name);
 
+    // A login role that must give its password (every other connection is
+    // trusted), for the tests of a wrong password.
+    void createRoleWithPassword(const std::string& role, const std::string& password);
+
 private:
     PgCluster() = default;
     void start();

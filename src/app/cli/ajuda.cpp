@@ -8,7 +8,8 @@ namespace cli {
 namespace {
 
 const Opcao kBanco{"--banco PASTA",
-                   "Pasta do banco de dados do ERP; pode ser omitida quando ROTEIRIZACAO_BANCO a indica."};
+                   "Pasta do banco de dados do ERP; pode ser omitida quando ROTEIRIZACAO_BANCO a indica. Não se "
+                   "aplica quando o arquivo de configuração indica o banco do servidor (CONEXAO=)."};
 const Opcao kEmpresa{"--empresa N", "Código da empresa; passa a ser a empresa da sessão, como no console."};
 const Opcao kDe{"--de DD/MM/AAAA", "Primeiro dia do período."};
 const Opcao kAte{"--ate DD/MM/AAAA", "Último dia do período."};
@@ -20,8 +21,9 @@ const Opcao kHelp{"--help", "Mostra esta ajuda e termina."};
 const std::vector<AjudaComando> kAjuda = {
     {"criar-banco",
      "criar-banco --banco PASTA [--pedidos N] [--semente S]",
-     "Cria o banco de dados do ERP na pasta indicada, com os dados de demonstração (empresas de cada layout, "
-     "clientes, produtos, veículos e pedidos). Recusa uma pasta que já contém um banco.",
+     "Cria o banco de dados do ERP na pasta indicada (ou no banco do servidor que CONEXAO= do arquivo de "
+     "configuração indica, com as rotinas do banco), com os dados de demonstração (empresas de cada layout, "
+     "clientes, produtos, veículos e pedidos). Recusa uma pasta ou um banco do servidor que já contém um banco.",
      {kBanco,
       {"--pedidos N", "Quantos pedidos de demonstração criar (0 a 5000000; padrão 3000)."},
       {"--semente S", "Semente dos dados de demonstração: a mesma semente cria os mesmos dados."},
@@ -131,6 +133,8 @@ std::string textoAjudaGeral() {
     for (const auto& a : kAjuda) out += std::string("  roteirizacao ") + a.uso + "\n";
     out += "\nroteirizacao COMANDO --help descreve cada opção do comando.\n"
            "--banco PASTA pode ser omitida quando ROTEIRIZACAO_BANCO indica a pasta do banco de dados do ERP.\n"
+           "Com CONEXAO= no arquivo de configuração (ROTEIRIZACAO_CONFIG), todo comando usa o banco do servidor\n"
+           "e --banco não se aplica.\n"
            "--sim responde Sim a todas as confirmações; sem ela as perguntas são feitas no terminal\n"
            "(e recusadas quando a entrada padrão não é um terminal).\n"
            "Mensagens: \"Informação: \" na saída padrão, \"Aviso: \" e \"Erro: \" na saída de erros.\n"

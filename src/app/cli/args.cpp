@@ -48,7 +48,9 @@ long long Args::requiredInt(const std::string& name) const {
 #include <cstdlib>
 #include <stdexcept>
 
+#include "database/schema/schema.h"
 #include "database/session.h"
+#include "database/session_params.h"
 
 namespace cli {
 
@@ -62,7 +64,8 @@ std::optional<std::filesystem::path> bancoFolder(const std::vector<std::string>&
 std::filesystem::path bancoFolder(const Args& args) {
     if (auto b = args.option("banco"); b && !b->empty()) return *b;
     if (const char* env = std::getenv("ROTEIRIZACAO_BANCO"); env && *env) return env;
-    throw UsageError("--banco PASTA é obrigatória (ou defina ROTEIRIZACAO_BANCO)");
+    throw UsageError("--banco PASTA é obrigatória (ou defina ROTEIRIZACAO_BANCO, ou CONEXAO= no arquivo de "
+                     "configuração ROTEIRIZACAO_CONFIG para o banco de dados do servidor)");
 }
 
 void checkBancoFolder(const std::filesystem::path& folder) {
@@ -82,10 +85,23 @@ void checkBancoFolder(const std::filesystem::path& folder) {
     }
 }
 
-std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura) {
-    const auto folder = bancoFolder(args);
+db::SessionOptions bancoOptions(const Args& args) {
+    if (db::serverDatabaseConfigured()) {
+        // The installation's settings choose the server: a folder given as
+        // well would be a second answer to the same question.
+        if (args.option("banco"))
+            throw UsageError("--banco não se aplica: o arquivo de configuração (ROTEIRIZACAO_CONFIG) indica o banco "
+                             "de dados do servidor (CONEXAO=)");
+        return *db::erpDatabaseOptions();
+    }
     db::SessionOptions o;
-    o.dataFolder = folder;
+    o.dataFolder = bancoFolder(args);
+    return o;
+}
+
+std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura) {
+    auto o = bancoOptions(args);
+    const bool server = !o.connection.empty();
     if (abertura == Abertura::Novo) {
         o.createMissing = true;
         return db::Session::open(o);
@@ -93,8 +109,11 @@ std::unique_ptr<db::Session> openBanco(const Args& args, Abertura abertura) {
     // Arguments first: a bad --empresa is refused before the database opens.
     const bool comEmpresa = abertura == Abertura::Existente;
     const long long empresa = comEmpresa ? args.requiredInt("empresa") : 0;
-    checkBancoFolder(folder);
+    if (!server) checkBancoFolder(o.dataFolder);
     auto s = db::Session::open(o);
+    if (server && !db::holdsSchema(*s))
+        throw std::runtime_error("o banco de dados do servidor não contém o banco de dados do ERP (crie-o com "
+                                 "roteirizacao criar-banco)");
     s->callProcedure("NORVA.SET_NLS_PARAMETERS", {});
     if (comEmpresa) s->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa)});
     return s;

@@ -37,9 +37,7 @@ private:
 #include <filesystem>
 #include <memory>
 
-namespace db {
-class Session;
-}
+#include "database/session.h"
 
 namespace cli {
 
@@ -58,8 +56,12 @@ void checkBancoFolder(const std::filesystem::path& folder);
 // (criar-banco) a new one in a folder that holds none.
 enum class Abertura { Existente, ExistenteSemEmpresa, Novo };
 
-// The one way every command opens the ERP database of --banco (or
-// ROTEIRIZACAO_BANCO). An existing database is checked as above and gets the
+// The ERP database a command works on: the server database when the
+// settings file (ROTEIRIZACAO_CONFIG) names one with CONEXAO= (--banco is
+// then refused), else the folder of --banco or ROTEIRIZACAO_BANCO.
+db::SessionOptions bancoOptions(const Args& args);
+
+// The one way every command opens the ERP database of bancoOptions. An existing database is checked as above and gets the
 // session settings DBSync gives the window's connection: national-language
 // settings and --empresa (required) as the session's company, which the
 // company-bound settings (the registry relay's among them) are read for.

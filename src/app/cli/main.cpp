@@ -12,6 +12,7 @@
 #include "args.h"
 #include "commands.h"
 #include "database/error.h"
+#include "database/session_params.h"
 #include "errors/abort.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         try {
             // Every command but the one that creates it works on an existing
             // ERP database: a wrong folder is refused before anything runs.
-            if (name != "criar-banco") {
+            if (name != "criar-banco" && !db::serverDatabaseConfigured()) {
                 if (auto folder = cli::bancoFolder(words)) cli::checkBancoFolder(*folder);
             }
             return c.run(words);

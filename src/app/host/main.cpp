@@ -17,6 +17,7 @@
 
 #include "database/query.h"
 #include "database/session.h"
+#include "database/session_params.h"
 #include "plugin.h"
 #include "roteirizacao.h"
 
@@ -35,7 +36,8 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "Usage: erp-host [--banco DIR] [--nao-modal] [--empresa N] [--idioma 1|2|3] [--usuario NOME]\n"
                  "Opens the routing-integration console as the ERP client does.\n"
-                 "  --banco DIR    ERP database folder (default: ROTEIRIZACAO_BANCO)\n"
+                 "  --banco DIR    ERP database folder (default: ROTEIRIZACAO_BANCO); not with a server\n"
+                 "                 database named by CONEXAO= in the settings file (ROTEIRIZACAO_CONFIG)\n"
                  "  --nao-modal    open the console non-modally and run until it is closed\n"
                  "  --empresa N    the session's company (DEFAULT COMPANY, default 1)\n"
                  "  --idioma N     LANGUAGE: 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
@@ -65,7 +67,6 @@ void printVersion() {
 
 // 0 ok, 2 bad arguments, -1 help shown.
 int parse(int argc, char** argv, Options& o) {
-    if (const char* env = std::getenv("ROTEIRIZACAO_BANCO")) o.banco = env;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -90,10 +91,24 @@ int parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
-    if (o.banco.empty()) {
-        std::fprintf(stderr, "erp-host: no ERP database folder: give --banco DIR or set ROTEIRIZACAO_BANCO\n");
+    return 0;
+}
+
+// The ERP database the host opens: the server of the settings file, else the
+// folder of --banco or ROTEIRIZACAO_BANCO. 2 for bad arguments.
+int chooseDatabase(const Options& o, db::SessionOptions& so) {
+    if (db::serverDatabaseConfigured() && !o.banco.empty()) {
+        std::fprintf(stderr, "erp-host: --banco não se aplica: o arquivo de configuração (ROTEIRIZACAO_CONFIG) "
+                             "indica o banco de dados do servidor (CONEXAO=)\n");
         return 2;
     }
+    auto chosen = db::erpDatabaseOptions(o.banco);
+    if (!chosen) {
+        std::fprintf(stderr, "erp-host: no ERP database folder: give --banco DIR or set ROTEIRIZACAO_BANCO "
+                             "(or CONEXAO= in the settings file ROTEIRIZACAO_CONFIG)\n");
+        return 2;
+    }
+    so = *chosen;
     return 0;
 }
 
@@ -146,16 +161,24 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<db::Session> session;
+    db::SessionOptions so;
     try {
-        db::SessionOptions so;
-        so.dataFolder = o.banco;
+        if (int rc = chooseDatabase(o, so); rc != 0) return rc;
+        // The session rows name the folder the host chose (SERVER NAME).
+        o.banco = so.dataFolder.string();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erp-host: %s\n", e.what());
+        return 1;
+    }
+    const std::string where = so.connection.empty() ? "in " + so.dataFolder.string() : std::string("on the server");
+    try {
         so.user = o.usuario;
         session = db::Session::open(so);
         long long empresa = std::atoll(o.empresa.c_str());
         session->callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(empresa > 0 ? empresa : 1)});
         writeSessionRows(*session, o);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "erp-host: cannot open the ERP database in %s: %s\n", o.banco.c_str(), e.what());
+        std::fprintf(stderr, "erp-host: cannot open the ERP database %s: %s\n", where.c_str(), e.what());
         return 1;
     }
 

@@ -20,10 +20,8 @@ constexpr const char* kPlacasAtivas =
 
 } // namespace
 
-std::vector<RotaSimulada> rotasDoBanco(const std::string& pastaBanco) {
-    db::SessionOptions o;
-    o.dataFolder = pastaBanco;
-    auto s = db::Session::open(o);
+std::vector<RotaSimulada> rotasDoBanco(const db::SessionOptions& banco) {
+    auto s = db::Session::open(banco);
     const db::DataSet pedidos = db::selectAll(*s, kPedidosPendentes);
     const db::DataSet placas = db::selectAll(*s, kPlacasAtivas);
     std::vector<RotaSimulada> rotas;

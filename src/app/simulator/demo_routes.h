@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "database/session.h"
 #include "provider_simulator.h"
 
 namespace simulador {
 
-std::vector<RotaSimulada> rotasDoBanco(const std::string& pastaBanco);
+std::vector<RotaSimulada> rotasDoBanco(const db::SessionOptions& banco);
 
 } // namespace simulador

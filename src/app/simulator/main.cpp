@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "database/session_params.h"
 #include "demo_routes.h"
 #include "servicos_demo.h"
 #include "provider_simulator.h"
@@ -33,7 +35,9 @@ int usage(std::FILE* out = stderr) {
                  "  --porta P           Porta do monitoramento de viagens (padrão %d).\n"
                  "  --porta-cadastro P  Porta do Manager eDoc (padrão %d).\n"
                  "  --porta-visilog P   Porta do serviço de rotas do Visilog (padrão %d).\n"
-                 "  --banco PASTA       Banco do ERP cujos pedidos o roteirizador Ravex e o Visilog planejam.\n"
+                 "  --banco PASTA       Banco do ERP cujos pedidos o roteirizador Ravex e o Visilog planejam; com\n"
+                 "                      CONEXAO= no arquivo de configuração (ROTEIRIZACAO_CONFIG), o banco do\n"
+                 "                      servidor, sem --banco.\n"
                  "  --help              Mostra esta ajuda e termina.\n",
                  simulador::kPortaPadrao, simulador::kPortaCadastro, simulador::kPortaVisilog);
     return 2;
@@ -81,17 +85,25 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    // The ERP database whose orders the planners plan: the folder of
+    // --banco, or the server the settings file names (CONEXAO=).
+    std::optional<db::SessionOptions> opcoesBanco;
     simulador::Simulador s;
-    if (!banco.empty()) {
-        try {
-            s.definirRotas(simulador::rotasDoBanco(banco));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "roteirizacao-simulador: %s\n", e.what());
-            return 1;
+    try {
+        const bool servidor = db::serverDatabaseConfigured();
+        if (servidor && !banco.empty()) {
+            std::fprintf(stderr, "roteirizacao-simulador: --banco não se aplica: o arquivo de configuração "
+                                 "(ROTEIRIZACAO_CONFIG) indica o banco de dados do servidor (CONEXAO=)\n");
+            return 2;
         }
+        if (servidor || !banco.empty()) opcoesBanco = db::erpDatabaseOptions(banco);
+        if (opcoesBanco) s.definirRotas(simulador::rotasDoBanco(*opcoesBanco));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roteirizacao-simulador: %s\n", e.what());
+        return 1;
     }
     // The registry relay and the Visilog route service of the demo.
-    simulador::ServicosDemo servicos(banco);
+    simulador::ServicosDemo servicos(opcoesBanco);
     if (!servicos.iniciar(portaCadastro, portaVisilog)) {
         std::fprintf(stderr, "roteirizacao-simulador: as portas %d e %d não estão livres em 127.0.0.1\n", portaCadastro,
                      portaVisilog);

@@ -73,11 +73,9 @@ std::string respostaCadastro(const std::string& cnpj, const std::string& uf) {
            "</cSit>\n<xNome>CONTRIBUINTE " + cnpj + "</xNome>\n</infCad>\n</infCons>\n</retConsCad>\n";
 }
 
-std::string respostaVisilog(const std::string& pastaBanco) {
-    if (pastaBanco.empty()) return "[]";
-    db::SessionOptions o;
-    o.dataFolder = pastaBanco;
-    auto s = db::Session::open(o);
+std::string respostaVisilog(const std::optional<db::SessionOptions>& banco) {
+    if (!banco) return "[]";
+    auto s = db::Session::open(*banco);
     const db::DataSet pedidos = db::selectAll(*s, kPedidosEnviados);
     const db::DataSet placas = db::selectAll(*s, kPlacasAtivas);
     if (placas.empty()) return "[]";
@@ -99,7 +97,7 @@ std::string respostaVisilog(const std::string& pastaBanco) {
 }
 
 struct ServicosDemo::Impl {
-    std::string pastaBanco;
+    std::optional<db::SessionOptions> banco;
     httplib::Server cadastro;
     httplib::Server visilog;
     std::thread threadCadastro;
@@ -129,7 +127,7 @@ struct ServicosDemo::Impl {
                 return;
             }
             try {
-                res.set_content(envelope(operacao.attribute("xmlns").value(), respostaVisilog(pastaBanco)),
+                res.set_content(envelope(operacao.attribute("xmlns").value(), respostaVisilog(banco)),
                                 "text/xml; charset=utf-8");
             } catch (const std::exception& e) {
                 res.status = 500;
@@ -149,8 +147,8 @@ struct ServicosDemo::Impl {
     }
 };
 
-ServicosDemo::ServicosDemo(std::string pastaBanco) : impl_(std::make_unique<Impl>()) {
-    impl_->pastaBanco = std::move(pastaBanco);
+ServicosDemo::ServicosDemo(std::optional<db::SessionOptions> banco) : impl_(std::make_unique<Impl>()) {
+    impl_->banco = std::move(banco);
     impl_->rotas();
 }
 

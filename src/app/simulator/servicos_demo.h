@@ -6,7 +6,10 @@
 //   the Visilog route service (SOAP getRotasPer), which plans routes for the
 //   orders a Visilog company has sent and that are on no manifest yet.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "database/session.h"
 
 namespace simulador {
 
@@ -22,11 +25,11 @@ std::string respostaCadastro(const std::string& cnpj, const std::string& uf);
 // The routes Visilog answers with, as the JSON text of getRotasPerResult:
 // the sent, unplanned orders of the Visilog companies of the database, three
 // to a route, each route on an active vehicle. "[]" without a database.
-std::string respostaVisilog(const std::string& pastaBanco);
+std::string respostaVisilog(const std::optional<db::SessionOptions>& banco);
 
 class ServicosDemo {
 public:
-    explicit ServicosDemo(std::string pastaBanco);
+    explicit ServicosDemo(std::optional<db::SessionOptions> banco);
     ~ServicosDemo();
     ServicosDemo(const ServicosDemo&) = delete;
     ServicosDemo& operator=(const ServicosDemo&) = delete;

@@ -16,6 +16,7 @@
 #include "database/embedded/sqlite_util.h"
 #include "database/embedded/statement.h"
 #include "database/file_publication.h"
+#include "database/schema/ddl.h"
 #include "database/session.h"
 
 namespace db {
@@ -159,10 +160,8 @@ void Engine::open(Session& session) {
     restoreJournalMode(session);
     openSequences();
     // Session-private objects: the one-row DUAL and the key lists.
-    exec(db_,
-         "CREATE TEMP TABLE DUAL (DUMMY TEXT); INSERT INTO temp.DUAL VALUES ('X');"
-         "CREATE TEMP TABLE CLAUSULA_IN (CHAVE INTEGER, NUMERO NUMERIC, DATA TEXT, CARACTER TEXT);"
-         "CREATE INDEX temp.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);");
+    exec(db_, "CREATE TEMP TABLE DUAL (DUMMY TEXT); INSERT INTO temp.DUAL VALUES ('X');");
+    for (const auto& statement : schema::keyListStatements(schema::Target::Embedded)) exec(db_, statement);
     registerCoreFunctions(session);
     installEmbeddedRoutines(session);
     createBookkeeping(db_);

@@ -40,8 +40,10 @@ public:
         return "CAST(COALESCE(NULLIF(CURRENT_SETTING('erp.server_clock', TRUE), ''), "
                "TO_CHAR(LOCALTIMESTAMP(0), 'YYYY-MM-DD HH24:MI:SS')) AS TIMESTAMP(0))";
     }
+    // A bound date reaches the server untyped: DATE_TRUNC would not know
+    // which of its kinds to take.
     std::string truncDay(std::string_view expr) const override {
-        return "DATE_TRUNC('day', " + std::string(expr) + ")";
+        return "DATE_TRUNC('day', CAST(" + std::string(expr) + " AS TIMESTAMP(0)))";
     }
     std::string sessionUser() const override { return "UPPER(CAST(SESSION_USER AS TEXT))"; }
     std::string routine(std::string_view qualifiedName) const override {

@@ -96,8 +96,7 @@ void Engine::open(const SessionOptions& options) {
             run("SELECT SET_CONFIG('erp.server_clock', :RELOGIO, FALSE)", {{"RELOGIO", Value(clock->toIso())}});
         // The session's private key list (Oracle's is a global temporary
         // table of the schema).
-        run("CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN (CHAVE INTEGER, NUMERO NUMERIC, DATA TIMESTAMP(0), "
-            "CARACTER VARCHAR(4000))");
+        for (const auto& statement : schema::keyListStatements(schema::Target::Postgres)) run(statement);
     }
 }
 

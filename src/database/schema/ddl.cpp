@@ -116,14 +116,6 @@ std::string insertRow(const Schema& schema, const Row& r, Target target) {
     throw std::logic_error("banco de dados desconhecido");
 }
 
-// Oracle's session-private key list: rows a session inserts stay its own
-// until it ends. The other engines create it per session (keyListTable()).
-std::string oracleKeyList() {
-    return "CREATE GLOBAL TEMPORARY TABLE NORVA.CLAUSULA_IN (\n    CHAVE NUMBER(19) NOT NULL,\n    NUMERO NUMBER,\n"
-           "    DATA DATE,\n    CARACTER VARCHAR2(" + std::to_string(kTextWidth) +
-           ")\n) ON COMMIT PRESERVE ROWS";
-}
-
 } // namespace
 
 Target targetOf(const Session& session) {
@@ -161,6 +153,51 @@ std::vector<std::string> indexStatements(const Schema& schema, Target target) {
     }
     return out;
 }
+
+std::vector<std::string> dropStatements(const Schema& schema, Target target) {
+    const std::string ifExists = target == Target::Oracle ? "" : "IF EXISTS ";
+    std::vector<std::string> out;
+    for (const auto& v : schema.views) out.push_back("DROP VIEW " + ifExists + qualified(schema, v.name));
+    for (const auto& t : schema.tables) out.push_back("DROP TABLE " + ifExists + qualified(schema, t.name));
+    // The embedded engine keeps its sequences apart (SEQUENCES.db).
+    if (target != Target::Embedded)
+        for (auto seq : schema.sequences) out.push_back("DROP SEQUENCE " + ifExists + qualified(schema, seq));
+    return out;
+}
+
+std::vector<std::string> keyListStatements(Target target) {
+    const Table& t = keyList();
+    const Index& i = keyListIndex();
+    std::string columns;
+    for (const auto& c : t.columns) columns += (columns.empty() ? "" : ", ") + columnDefinition(c, target);
+    const std::string keys = "(" + joined(i.columns) + ")";
+    const std::string name(t.name), index(i.name);
+    switch (target) {
+    case Target::Embedded:
+        return {"CREATE TEMP TABLE " + name + " (" + columns + ")",
+                "CREATE INDEX temp." + index + " ON " + name + " " + keys};
+    case Target::Postgres:
+        return {"CREATE TEMP TABLE IF NOT EXISTS " + name + " (" + columns + ")",
+                "CREATE INDEX IF NOT EXISTS " + index + " ON " + name + " " + keys};
+    case Target::Oracle:
+        // Rows a session inserts stay its own until it ends.
+        return {"CREATE GLOBAL TEMPORARY TABLE NORVA." + name + " (" + columns + ") ON COMMIT PRESERVE ROWS",
+                "CREATE INDEX NORVA." + index + " ON NORVA." + name + " " + keys};
+    }
+    throw std::logic_error("banco de dados desconhecido");
+}
+
+namespace {
+
+// The schema's global temporary key list with its index, as one piece of
+// the script.
+std::string oracleKeyList() {
+    std::string out;
+    for (const auto& st : keyListStatements(Target::Oracle)) out += (out.empty() ? "" : ";\n\n") + st;
+    return out;
+}
+
+} // namespace
 
 std::string sequenceStatement(std::string_view qualifiedName, std::int64_t start, Target target) {
     const std::string from = std::to_string(start);

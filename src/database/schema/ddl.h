@@ -23,6 +23,15 @@ Target targetOf(const Session& session);
 // leave what already exists alone; Oracle's are for an empty schema.
 std::vector<std::string> tableStatements(const Schema& schema, Target target);
 std::vector<std::string> indexStatements(const Schema& schema, Target target);
+// Statements dropping the schema's views, tables and sequences, those that
+// exist (on Oracle each fails for one that does not).
+std::vector<std::string> dropStatements(const Schema& schema, Target target);
+
+// Statements creating the session's private key list (keyList()) on the
+// embedded engine and PostgreSQL, or the schema's global temporary one on
+// Oracle.
+std::vector<std::string> keyListStatements(Target target);
+
 // A native sequence whose first value is `start` (the embedded engine keeps
 // its sequences apart: Session::createSequence).
 std::string sequenceStatement(std::string_view qualifiedName, std::int64_t start, Target target);

@@ -100,6 +100,13 @@ const Schema& norvaMat();
 const Schema& norvaRh();
 const Schema& norvaNfe();
 
+// NORVA.CLAUSULA_IN, the key lists (CHAVE the list's number, a key in the
+// column of its type), with its index: private to each session. The
+// embedded engine and PostgreSQL create it per session; on Oracle it is a
+// global temporary table of the schema NORVA.
+const Table& keyList();
+const Index& keyListIndex();
+
 // All eight, in creation order.
 const std::vector<const Schema*>& all();
 

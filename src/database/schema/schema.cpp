@@ -54,4 +54,17 @@ bool holdsSchema(Session& s) {
     }
 }
 
+void dropSchema(Session& s) {
+    const auto target = schema::targetOf(s);
+    for (const auto* d : schema::all()) {
+        for (const auto& statement : schema::dropStatements(*d, target)) {
+            try {
+                s.executeScript(statement);
+            } catch (const Error& e) {
+                if (e.code() != ErrorCode::NotFound) throw;
+            }
+        }
+    }
+}
+
 } // namespace db

@@ -21,4 +21,8 @@ void createSequences(Session& s);
 // database is created only where none is).
 bool holdsSchema(Session& s);
 
+// Takes away every view, table and sequence of the description that exists
+// (a creation that failed halfway, before anything else used them).
+void dropSchema(Session& s);
+
 } // namespace db

@@ -1,7 +1,8 @@
 // Schema NORVA: the host session's parameters, the registry answer cache, and
 // the tables behind the ERP's own stored routines (company permissions, user
 // messages for raw engine errors). The session-private key lists
-// (CLAUSULA_IN) are not here: every session creates its own.
+// (CLAUSULA_IN, keyList() below) are not among the tables: every session
+// creates its own.
 #include "database/schema/description.h"
 
 namespace db::schema {
@@ -67,6 +68,22 @@ const Schema& norva() {
         },
     };
     return s;
+}
+
+const Table& keyList() {
+    static const Table t{"CLAUSULA_IN",
+                         {
+                             {"CHAVE", integer()},
+                             {"NUMERO", decimal()},
+                             {"DATA", dateTime()},
+                             {"CARACTER", text()},
+                         }};
+    return t;
+}
+
+const Index& keyListIndex() {
+    static const Index i{"CLAUSULA_IN_CHAVE", "CLAUSULA_IN", {"CHAVE", "NUMERO"}};
+    return i;
 }
 
 } // namespace db::schema
