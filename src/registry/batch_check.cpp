@@ -92,6 +92,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executarConsulta() {
     db::DataSet& d = pedidos_.data;
     if (d.size() == 0) return;
     window_.setProgressMaximum(static_cast<int>(d.size()));
+    summary_.rows.reserve(summary_.rows.size() + d.size());
     int position = 0;
     for (std::size_t r = 0; r < d.size(); ++r) {
         d.moveTo(r);
