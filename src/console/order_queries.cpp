@@ -84,7 +84,9 @@ std::string enderecoColumns(const db::Dialect& d, bool numero) {
     std::string rua = endereco("ENDERECO");
     std::string num = endereco("NUMERO");
     std::string s;
-    s += "CASE WHEN " + num + " IS NOT NULL THEN " + rua + " || ', ' || " + num + " ELSE " + rua + " END ENDERECO, ";
+    // A place with a number and no street still shows ", number", as on the
+    // ERP's database.
+    s += "CASE WHEN " + num + " IS NOT NULL THEN " + d.concat({rua, "', '", num}) + " ELSE " + rua + " END ENDERECO, ";
     // NUMERO is text: the default is the text '0' (a number there is a type
     // error on the server engines).
     if (numero) s += "COALESCE(" + num + ", '0') NUMERO, ";
@@ -115,8 +117,8 @@ const char* dateColumn(char filtro) {
 db::DataSet empresas(db::Session& session) {
     const auto& d = session.dialect();
     std::string sql = "SELECT /*PRG #9009*/ * FROM (SELECT CODIGO_EMPRESA, " +
-                      d.numberToText("CODIGO_EMPRESA", "09") +
-                      " || ' - ' || RAZAO_SOCIAL RAZAO_SOCIAL FROM NORVA_FIS.EMPRESA WHERE " +
+                      d.concat({d.numberToText("CODIGO_EMPRESA", "09"), "' - '", "RAZAO_SOCIAL"}) +
+                      " RAZAO_SOCIAL FROM NORVA_FIS.EMPRESA WHERE " +
                       d.routine("NORVA.PERMISSAO_EMPRESA") + "(EMPRESA.CODIGO_EMPRESA) = 1) E ORDER BY RAZAO_SOCIAL";
     db::Query q(session, sql);
     return q.open();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -25,6 +26,10 @@ public:
     virtual std::string keyListTable() const = 0;
     // "a / b" that fails on a zero divisor as Oracle does.
     virtual std::string divide(std::string_view a, std::string_view b) const = 0;
+    // The parts joined as Oracle's || joins them: a null part counts as an
+    // empty text and an empty result is null (PostgreSQL's and SQLite's ||
+    // give null as soon as one part is null).
+    virtual std::string concat(const std::vector<std::string>& parts) const = 0;
     // Number to text with an Oracle-style mask such as 'FM999990.00'.
     virtual std::string numberToText(std::string_view expr, std::string_view mask) const = 0;
     // Statements of a savepoint named by a code constant: set it, undo back

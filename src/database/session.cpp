@@ -1,5 +1,8 @@
 #include "database/session.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 
 #include "common/text.h"
@@ -7,6 +10,7 @@
 #include "database/embedded/engine.h"
 #include "database/odbc/engine.h"
 #include "database/error.h"
+#include "database/file_publication.h"
 #include "database/ocupado.h"
 #include "database/transaction_state.h"
 #include "net/http_client.h"
@@ -58,6 +62,7 @@ std::unique_ptr<Session> Session::openSession(const SessionOptions& options) {
         auto server = std::make_shared<odbc::Engine>();
         s->backend_ = server;
         server->open(options);
+        finishPendingPublications(*s);
         return s;
     }
     auto engine = std::make_shared<embedded::Engine>();
@@ -101,6 +106,13 @@ void Session::callProcedure(const std::string& qualifiedName, const std::vector<
 
 bool Session::hasProcedure(const std::string& qualifiedName) const {
     return procedures_.count(procedureKey(qualifiedName)) > 0;
+}
+
+std::string Session::machine() const {
+    if (!options_.machine.empty()) return options_.machine;
+    char name[HOST_NAME_MAX + 1] = {0};
+    if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+    return name;
 }
 
 bool Session::inTransaction() const { return backend_->inTransaction(); }

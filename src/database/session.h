@@ -41,6 +41,9 @@ struct SessionOptions {
     // string or DSN, and its password (never shown or logged).
     std::string connection;
     std::string password;
+    // The workstation's name, which keys what the server database keeps per
+    // machine (the files its transactions left due). Empty: the host name.
+    std::string machine;
 };
 
 class Session;
@@ -82,6 +85,7 @@ public:
 
     // Per-session state the stored routines keep.
     const std::string& user() const { return options_.user; }
+    std::string machine() const;
     std::int64_t currentCompany() const { return currentCompany_; }
     void setCurrentCompany(std::int64_t c) { currentCompany_ = c; }
 

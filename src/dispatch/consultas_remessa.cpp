@@ -99,6 +99,8 @@ std::string clientesDistintos(const std::string& base) {
     // Street and number share 50 characters; the street gives way. Written
     // so an empty number behaves as on the ERP's database, where an empty
     // text is null (a cut street then vanishes and a lone comma remains).
+    // A customer's several delivery places follow each other by address, on
+    // every engine (the address is never null).
     std::string enderecoFinal =
         "CASE WHEN LENGTH(RUA) + 1 + COALESCE(LENGTH(NUM), 0) > 50 THEN CASE WHEN NUM IS NULL THEN '' ELSE "
         "COALESCE(SUBSTR(RUA, 1, CASE WHEN LENGTH(RUA) > 49 THEN 49 ELSE LENGTH(RUA) END - LENGTH(NUM)), '') END "
@@ -106,7 +108,7 @@ std::string clientesDistintos(const std::string& base) {
     return "SELECT DISTINCT CODIGO_CLIENTE, RAZAO_SOCIAL, " + enderecoFinal +
            " ENDERECO, MUNICIPIO, BAIRRO, ESTADO, CEP, CANAL, SITUACAO, LATITUDE, LONGITUDE, '0000' HORA_INICIAL, "
            "'0000' HORA_FINAL, CNPJ FROM (" +
-           base + ") X ORDER BY RAZAO_SOCIAL, CODIGO_CLIENTE";
+           base + ") X ORDER BY RAZAO_SOCIAL, CODIGO_CLIENTE, ENDERECO";
 }
 
 ConsultaRemessa qryRemessaProduto(const db::Dialect& d) {
@@ -138,13 +140,15 @@ ConsultaRemessa qryRemessaPedido(const db::Dialect& d) {
             {}};
 }
 
+// Two items of one product keep the order they were keyed in, on every
+// engine (the files must not depend on how the engine breaks a tie).
 ConsultaRemessa qryRemessaItensPedido(const db::Dialect& d) {
     const std::string w = regraW();
     return {"SELECT I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, ROUND(" + regraQ2(d) + ") QUANTIDADE_CAIXA, " + w +
                 " PESO_BRUTO, ROUND(" + regraV() +
                 ", 2) VALOR_TOTAL, 0 VOLUME, CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN " + w +
                 " ELSE 0 END PESO_CCO" + itensDaSelecao(d) + " ORDER BY " + kClienteEntrega +
-                ", P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO",
+                ", P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO",
             {}};
 }
 

@@ -104,4 +104,11 @@ std::string mascaraPesoRoteirizador(double value) {
     return (d.negative ? "-" : "") + integer + "," + d.fraction;
 }
 
+double numeroArmazenado(double value) {
+    if (!std::isfinite(value)) return value;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return std::strtod(buf, nullptr);
+}
+
 } // namespace dispatch

@@ -30,4 +30,10 @@ std::string mascaraMilhar3(double value);
 // "000000000.000000" on the workstation's settings: 1234.5 -> "000001234,500000".
 std::string mascaraPesoRoteirizador(double value);
 
+// The number itself as the database holds it (15 significant digits), for a
+// file that stores numbers rather than text (the Visilog workbooks): a sum
+// the embedded engine works out in binary and one the server works out in
+// decimals then reach the file as the same number.
+double numeroArmazenado(double value);
+
 } // namespace dispatch

@@ -39,7 +39,7 @@ std::string pedidoSql(const db::Dialect& d) {
            soNumero + "(" + d.routine("NORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE") +
            "(C.ID_ENTIDADE, NULL)), 1, 20) TELEFONE, C.E_MAIL, C.CONTATO,"
            " CASE WHEN " +
-           numero + " IS NOT NULL THEN " + rua + " || ', ' || " + numero + " ELSE " + rua +
+           numero + " IS NOT NULL THEN " + d.concat({rua, "', '", numero}) + " ELSE " + rua +
            " END ENDERECO,"
            " COALESCE(" +
            endereco("BAIRRO") + ", ' ') BAIRRO, SUBSTR(" + soNumero + "(" + endereco("CEP") +

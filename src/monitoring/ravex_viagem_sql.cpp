@@ -89,8 +89,10 @@ db::DataSet Q_Entregas(db::Session& s, std::int64_t empresa, std::int64_t romane
                     " (SELECT SUM(NS.PESO_LIQUIDO) FROM NORVA_MAT.NOTA_SAIDA NS"
                     " WHERE NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) PESO_LIQUIDO,"
                     " 0 CUBAGEM, TC.DESCRICAO TIPOCLIENTE,"
-                    " CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CIDADE || '/' || C.UF"
-                    " ELSE LE.CIDADE || '/' || LE.UF END CIDADE,"
+                    " CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN " +
+                    s.dialect().concat({"C.CIDADE", "'/'", "C.UF"}) + " ELSE " +
+                    s.dialect().concat({"LE.CIDADE", "'/'", "LE.UF"}) +
+                    " END CIDADE,"
                     " CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.BAIRRO ELSE LE.BAIRRO END BAIRRO,"
                     " C.ID_INTEGRACAO_RAVEX PONTOREFERENCIAID, NULL AGENDAMENTODATAHORA, P.SEQUENCIAL_PEDIDO,"
                     " P.ID_ENTREGA_MONITORAMENTO"

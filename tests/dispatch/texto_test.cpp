@@ -97,3 +97,24 @@ TEST(Mascaras, ArredondamentoEFormatoDeCadaMascara) {
     // The capacity goes into its numeric field padded with zeros.
     EXPECT_EQ(formatarCampo1252(mascaraCapacidade(12000.5), Campo::N, 9), "001200050");
 }
+
+// A sum worked out in binary (the embedded engine) and the same sum worked
+// out in decimals (the server) reach a workbook as the same number.
+TEST(Mascaras, NumeroDaPlanilhaComoOBancoGuarda) {
+    struct Caso {
+        double binario;
+        double decimal;
+    } casos[] = {
+        {0.1 + 0.2, 0.3},
+        {235.4 + 0.0005752825, 235.4005752825},
+        {3 * 78.4668584275, 235.4005752825},
+        {-(0.1 + 0.7), -0.8},
+        {1e-20 + 2e-20, 3e-20},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(numeroArmazenado(c.binario), c.decimal) << c.decimal;
+        EXPECT_EQ(numeroArmazenado(c.decimal), c.decimal) << c.decimal;
+    }
+    EXPECT_EQ(numeroArmazenado(0), 0);
+    EXPECT_EQ(numeroArmazenado(123456789012345.0), 123456789012345.0);
+}

@@ -32,6 +32,7 @@ TEST(OdbcMarkers, NamedParametersBecomePositional) {
         {"SELECT 'it''s :A' || :B", "SELECT 'it''s :A' || ?", {"B"}},
         {"SELECT X::INT, :N_1 -- :C\n/* :D */", "SELECT X::INT, ? -- :C\n/* :D */", {"N_1"}},
         {"SELECT 10:30", "SELECT 10:30", {}},
+        {"WHERE K = :1 AND (C = :2)", "WHERE K = ? AND (C = ?)", {"1", "2"}},
     };
     for (const auto& c : cases) {
         const auto m = db::odbc::positionalMarkers(c.sql);

@@ -116,4 +116,39 @@ TEST_F(SqlTexts, TrafegusOriginTakesTheFirstCustomer) {
     EXPECT_EQ(asText(monitoring::sql::Q_OrigemEmpresaTrafegus(*server, 2, 500)), expected);
 }
 
+// Joined texts read as on Oracle, where a null part is an empty text and an
+// empty result is null: a place without a street still reads ", 10".
+TEST_F(SqlTexts, JoinedTextsTreatNullAsEmpty) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* expected; // nullptr: null
+    } cases[] = {
+        {"Rua A", "10", "Rua A, 10"},
+        {nullptr, "10", ", 10"},
+        {"Rua A", nullptr, "Rua A, "},
+        {nullptr, nullptr, ", "},
+    };
+    const auto join = [](db::Session& s, const char* a, const char* b, bool withSeparator) {
+        // Typed as the text columns the flows join.
+        std::vector<std::string> parts{"CAST(:A AS VARCHAR(20))"};
+        if (withSeparator) parts.push_back("', '");
+        parts.push_back("CAST(:B AS VARCHAR(20))");
+        db::Query q(s, "SELECT " + s.dialect().concat(parts) + " T" + s.dialect().fromNoTable());
+        q.bind("A", a ? db::Value(std::string(a)) : db::Value());
+        q.bind("B", b ? db::Value(std::string(b)) : db::Value());
+        const auto ds = q.open();
+        return ds.at(0, "T");
+    };
+    for (db::Session* s : {embedded.get(), server.get()}) {
+        for (const auto& c : cases) {
+            const db::Value v = join(*s, c.a, c.b, true);
+            ASSERT_FALSE(v.isNull()) << c.expected;
+            EXPECT_EQ(v.asString(), c.expected);
+        }
+        EXPECT_TRUE(join(*s, nullptr, nullptr, false).isNull());
+        EXPECT_EQ(join(*s, nullptr, "x", false).asString(), "x");
+    }
+}
+
 } // namespace

@@ -27,6 +27,11 @@ public:
     std::string divide(std::string_view a, std::string_view b) const override {
         return "ERP_DIV(" + std::string(a) + ", " + std::string(b) + ")";
     }
+    std::string concat(const std::vector<std::string>& parts) const override {
+        std::string s = "NULLIF(";
+        for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? " || COALESCE(" : "COALESCE(") + parts[i] + ", '')";
+        return s + ", '')";
+    }
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
         return "ERP_TO_CHAR(" + std::string(expr) + ", " + sqlLiteral(mask) + ")";
     }

@@ -62,6 +62,12 @@ public:
     std::string releaseSavepoint(std::string_view name) const override {
         return "RELEASE SAVEPOINT " + std::string(name);
     }
+    // CONCAT skips nulls but gives '' when every part is null.
+    std::string concat(const std::vector<std::string>& parts) const override {
+        std::string s = "NULLIF(CONCAT(";
+        for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + parts[i];
+        return s + "), '')";
+    }
     std::string procedureCall(std::string_view qualifiedName, int nargs) const override {
         return "SELECT " + routine(qualifiedName) + arguments(nargs);
     }
@@ -77,6 +83,11 @@ public:
     std::string keyListTable() const override { return "NORVA.CLAUSULA_IN"; }
     std::string divide(std::string_view a, std::string_view b) const override {
         return "(" + std::string(a) + ") / (" + std::string(b) + ")";
+    }
+    std::string concat(const std::vector<std::string>& parts) const override {
+        std::string s = "(";
+        for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? " || " : "") + parts[i];
+        return s + ")";
     }
     // Oracle has no release: a savepoint lasts until the transaction ends.
     std::string releaseSavepoint(std::string_view) const override { return {}; }

@@ -62,6 +62,7 @@ Engine::~Engine() {
 }
 
 void Engine::open(const SessionOptions& options) {
+    options_ = options;
     env_ = std::make_unique<Handle>(SQL_HANDLE_ENV, SQLHANDLE{SQL_NULL_HANDLE});
     check(*env_, SQLSetEnvAttr(env_->get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     dbc_ = std::make_unique<Handle>(SQL_HANDLE_DBC, env_->get());
@@ -98,6 +99,7 @@ void Engine::open(const SessionOptions& options) {
         // table of the schema).
         for (const auto& statement : schema::keyListStatements(schema::Target::Postgres)) run(statement);
     }
+    prepareWitness();
 }
 
 const Dialect& Engine::dialect() const { return postgres_ ? postgresDialect() : oracleDialect(); }
@@ -154,7 +156,6 @@ void Engine::endTransaction(SQLSMALLINT completion) {
     inTransaction_ = false;
 }
 
-void Engine::commit() { endTransaction(SQL_COMMIT); }
 
 void Engine::rollback() { endTransaction(SQL_ROLLBACK); }
 

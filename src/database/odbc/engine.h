@@ -7,8 +7,11 @@
 #include <string>
 #include <unordered_map>
 
+#include <optional>
+
 #include "database/backend.h"
 #include "database/odbc/handles.h"
+#include "database/session.h"
 
 namespace db {
 class Session;
@@ -54,6 +57,20 @@ public:
 
 private:
     void endTransaction(SQLSMALLINT completion);
+    // The commit witness (commit_witness.cpp): this session's row of the
+    // witness table takes the number of each commit inside its transaction,
+    // so a commit whose answer was lost can be asked about afterwards.
+    struct Witness {
+        bool present = false; // the database has the table
+        std::int64_t session = 0;
+        std::int64_t commits = 0;
+        std::int64_t serverProcess = 0; // PostgreSQL's pid of this connection
+    };
+    void prepareWitness();
+    std::optional<std::int64_t> writeWitness();
+    bool committedAnyway(std::int64_t number, const Error& commitError);
+    std::optional<std::int64_t> readWitness(SQLHDBC connection) const;
+
     void run(const std::string& sql, const std::vector<std::pair<std::string, Value>>& params = {});
 
     std::unique_ptr<Handle> env_;
@@ -61,6 +78,9 @@ private:
     bool connected_ = false;
     bool postgres_ = true;
     bool inTransaction_ = false;
+    // Kept to ask a new connection what a lost commit did.
+    SessionOptions options_;
+    Witness witness_;
     std::unordered_multimap<std::string, std::unique_ptr<OdbcStatement>> pool_;
 };
 

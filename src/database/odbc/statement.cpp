@@ -58,7 +58,11 @@ Markers positionalMarkers(const std::string& sql) {
         } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
             out.sql += "::";
             i += 2;
-        } else if (c == ':' && i + 1 < n && nameStart(sql[i + 1])) {
+        } else if (c == ':' && i + 1 < n &&
+                   (nameStart(sql[i + 1]) ||
+                    // ":1", as the look-ups by key write it; "10:30" is no
+                    // parameter.
+                    (std::isdigit(static_cast<unsigned char>(sql[i + 1])) && (i == 0 || !nameChar(sql[i - 1]))))) {
             std::size_t j = i + 1;
             while (j < n && nameChar(sql[j])) ++j;
             out.names.push_back(common::upperAscii(std::string_view(sql).substr(i + 1, j - i - 1)));

@@ -217,6 +217,8 @@ std::string script(Target target) {
     std::string out;
     for (const auto* s : all())
         for (const auto& st : tableStatements(*s, target)) out += st + end;
+    if (target != Target::Embedded)
+        for (const auto& st : tableStatements(serverBookkeeping(), target)) out += st + end;
     if (target == Target::Oracle) out += oracleKeyList() + end;
     if (target != Target::Embedded)
         for (const auto* s : all())

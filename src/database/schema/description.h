@@ -110,4 +110,10 @@ const Index& keyListIndex();
 // All eight, in creation order.
 const std::vector<const Schema*>& all();
 
+// The plug-in's own tables in NORVA_VEN on a server database (the embedded
+// engine keeps them in its main file): files due with committed
+// transactions and the commit witness (odbc/bookkeeping.h). Not among all():
+// they hold no ERP data.
+const Schema& serverBookkeeping();
+
 } // namespace db::schema

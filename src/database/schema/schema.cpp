@@ -21,6 +21,9 @@ void createTables(Session& s) {
     const auto target = schema::targetOf(s);
     for (const auto* d : schema::all())
         for (const auto& statement : schema::tableStatements(*d, target)) s.executeScript(statement);
+    if (target != schema::Target::Embedded)
+        for (const auto& statement : schema::tableStatements(schema::serverBookkeeping(), target))
+            s.executeScript(statement);
 }
 
 void createIndexes(Session& s) {
@@ -56,7 +59,9 @@ bool holdsSchema(Session& s) {
 
 void dropSchema(Session& s) {
     const auto target = schema::targetOf(s);
-    for (const auto* d : schema::all()) {
+    auto schemas = schema::all();
+    if (target != schema::Target::Embedded) schemas.push_back(&schema::serverBookkeeping());
+    for (const auto* d : schemas) {
         for (const auto& statement : schema::dropStatements(*d, target)) {
             try {
                 s.executeScript(statement);

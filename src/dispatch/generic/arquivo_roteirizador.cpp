@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "common/windows1252.h"
 #include "dispatch/arquivo_remessa.h"
+#include "dispatch/number_masks.h"
 #include "errors/abort.h"
 #include "spreadsheet/workbook.h"
 
@@ -46,7 +47,7 @@ public:
     // A line break or tab in a cell would reach the planner's import of the
     // sheet as a broken field, as in the text files.
     Linha& t(const std::string& v) { sheet_.writeText(row_, col_++, common::semControles(v)); return *this; }
-    Linha& n(double v) { sheet_.writeNumber(row_, col_++, v); return *this; }
+    Linha& n(double v) { sheet_.writeNumber(row_, col_++, numeroArmazenado(v)); return *this; }
     Linha& d(const std::optional<db::DateTime>& v) {
         // No date: the cell stays untouched (empty, no number format).
         if (v) sheet_.writeDate(row_, col_, *v, spreadsheet::CellFormat{spreadsheet::kDateFormat, false});

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "database/embedded/engine.h"
+#include "database/error.h"
+#include "database/publication_store.h"
 #include "database/session.h"
-#include "database/embedded/sqlite_util.h"
 
 namespace db {
 namespace {
@@ -24,39 +24,6 @@ namespace fs = std::filesystem;
 
 std::runtime_error failure(const std::string& action, const fs::path& path, int error) {
     return std::runtime_error("Erro ao " + action + " " + path.string() + ": " + std::strerror(error));
-}
-
-sqlite3* handleOf(Session& session) { return embedded::Engine::of(session).handle(); }
-
-// Runs a statement of the bookkeeping tables with text binds.
-void run(sqlite3* db, const char* sql, const std::vector<std::string>& texts, long long number = 0,
-         bool withNumber = false) {
-    sqlite3_stmt* st = nullptr;
-    sqlite::check(db, sqlite3_prepare_v2(db, sql, -1, &st, nullptr));
-    int i = 1;
-    for (const auto& t : texts) sqlite3_bind_text(st, i++, t.c_str(), -1, SQLITE_TRANSIENT);
-    if (withNumber) sqlite3_bind_int64(st, i, number);
-    int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::lastError(db);
-}
-
-std::vector<std::vector<std::string>> rows(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite::check(db, sqlite3_prepare_v2(db, sql, -1, &st, nullptr));
-    std::vector<std::vector<std::string>> out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* t = sqlite3_column_text(st, i);
-            row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-        }
-        out.push_back(std::move(row));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw sqlite::lastError(db);
-    return out;
 }
 
 bool present(const fs::path& p) {
@@ -81,68 +48,71 @@ void removeAbandoned(const fs::path& path) {
 
 } // namespace
 
+std::unique_ptr<PublicationStore> publicationStoreOf(Session& session) {
+    if (session.options().connection.empty()) return embedded::publicationStore(session);
+    return odbc::publicationStore(session);
+}
+
 void recordPublication(Session& session, const std::vector<PendingFile>& files) {
-    sqlite3* db = handleOf(session);
-    for (const auto& f : files)
-        run(db,
-            "INSERT OR REPLACE INTO main.PUBLICACAO_PENDENTE (TEMPORARIO, DEFINITIVO, SUBSTITUIR) VALUES (?1, ?2, ?3)",
-            {f.temporary.string(), f.final.string()}, f.replace ? 1 : 0, true);
+    auto store = publicationStoreOf(session);
+    for (const auto& f : files) store->record(f);
 }
 
 void publicationDone(Session& session, const std::vector<PendingFile>& files) noexcept {
     try {
-        sqlite3* db = handleOf(session);
-        for (const auto& f : files)
-            run(db, "DELETE FROM main.PUBLICACAO_PENDENTE WHERE TEMPORARIO = ?1", {f.temporary.string()});
+        auto store = publicationStoreOf(session);
+        for (const auto& f : files) store->forget(f.temporary.string());
     } catch (const std::exception&) {
     }
 }
 
 void registerTemporaryFolder(Session& session, const fs::path& folder) {
-    if (session.options().dataFolder.empty() || folder.empty()) return;
-    sqlite3* db = handleOf(session);
+    if ((session.options().dataFolder.empty() && session.options().connection.empty()) || folder.empty()) return;
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder, ec);
     const std::string name = (ec ? folder : absolute).lexically_normal().string();
-    sqlite3_stmt* st = nullptr;
-    sqlite::check(db, sqlite3_prepare_v2(db, "SELECT 1 FROM main.PASTA_TEMPORARIOS WHERE PASTA = ?1", -1, &st,
-                                         nullptr));
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc == SQLITE_ROW) return;
-    if (rc != SQLITE_DONE) throw sqlite::lastError(db);
-    run(db, "INSERT OR IGNORE INTO main.PASTA_TEMPORARIOS (PASTA) VALUES (?1)", {name});
+    auto store = publicationStoreOf(session);
+    for (const auto& known : store->folders())
+        if (known == name) return;
+    store->rememberFolder(name);
 }
 
 void finishPendingPublications(Session& session) {
-    sqlite3* db = handleOf(session);
+    std::unique_ptr<PublicationStore> store;
+    std::vector<PublicationStore::Due> rows;
+    try {
+        store = publicationStoreOf(session);
+        rows = store->due();
+    } catch (const Error& e) {
+        // A server database without the tables has had no set recorded.
+        if (e.code() == ErrorCode::NotFound && !session.options().connection.empty()) return;
+        throw;
+    }
     std::set<std::string> due;
-    for (const auto& r : rows(db, "SELECT TEMPORARIO, DEFINITIVO, SUBSTITUIR FROM main.PUBLICACAO_PENDENTE")) {
-        const fs::path temporary(r[0]), final(r[1]);
-        const bool replace = r[2] == "1";
+    for (const auto& r : rows) {
+        const fs::path temporary(r.temporary), final(r.final);
         bool done = true;
         try {
             // A name taken by a file of someone else's: the set stays due and
             // its temporary stays.
-            if (present(temporary)) done = publishFile(temporary, final, replace);
+            if (present(temporary)) done = publishFile(temporary, final, r.replace);
             if (done) syncFolder(final.parent_path());
         } catch (const std::exception&) {
             done = false;
         }
         if (!done) {
-            due.insert(r[0]);
+            due.insert(r.temporary);
             continue;
         }
         try {
-            run(db, "DELETE FROM main.PUBLICACAO_PENDENTE WHERE TEMPORARIO = ?1", {r[0]});
+            store->forget(r.temporary);
         } catch (const std::exception&) {
             // A database that cannot be written now (read-only, busy): the
             // row stays and the next opening finds the file published.
         }
     }
-    for (const auto& r : rows(db, "SELECT PASTA FROM main.PASTA_TEMPORARIOS")) {
-        const fs::path folder(r[0]);
+    for (const auto& name : store->folders()) {
+        const fs::path folder(name);
         DIR* dir = ::opendir(folder.c_str());
         if (!dir) continue;
         std::vector<fs::path> found;
