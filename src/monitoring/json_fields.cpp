@@ -249,11 +249,26 @@ std::string mascararSegredos(std::string_view texto) {
     return out;
 }
 
+Segredos::Segredos(std::vector<std::string> segredos)
+    : segredos_(std::move(segredos)), formas_(net::secretForms(segredos_)) {}
+
+void Segredos::adicionar(const std::string& segredo) {
+    if (segredo.empty()) return;
+    for (const auto& s : segredos_)
+        if (s == segredo) return;
+    segredos_.push_back(segredo);
+    formas_ = net::secretForms(segredos_);
+}
+
 std::string mascararSegredos(std::string_view texto, const std::vector<std::string>& segredos) {
-    std::string out = mascararSegredos(net::hideTheseSecrets(std::string(texto), segredos));
-    if (segredos.empty()) return out;
+    return mascararSegredos(texto, Segredos(segredos));
+}
+
+std::string mascararSegredos(std::string_view texto, const Segredos& segredos) {
+    std::string out = mascararSegredos(net::hideSecretForms(std::string(texto), segredos.formas()));
+    if (segredos.vazio()) return out;
     if (auto lido = jsonComoLido(out)) {
-        std::string escondido = net::hideTheseSecrets(*lido, segredos);
+        std::string escondido = net::hideSecretForms(*lido, segredos.formas());
         if (escondido != *lido) return escondido;
     }
     return out;
