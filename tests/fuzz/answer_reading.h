@@ -3,9 +3,10 @@
 // as the window's request routine reads it before anything is written (the
 // transport error, the JSON check, the provider's field lookups), and every
 // text the window would show or log about it (the red line of a failure,
-// the exchange-log row) checked for the provider's secrets. The window's
-// flows with their database run over the same inputs in the normal suite
-// (<target>_flow.cpp).
+// the exchange-log row) checked for the provider's secrets as they are
+// (monitoring_answer checks the masking's copy also read back as JSON).
+// The window's flows with their database run over the same inputs in the
+// normal suite (<target>_flow.cpp).
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,10 @@ namespace fuzz {
 
 class AnswerReader {
 public:
-    explicit AnswerReader(std::vector<std::string> secrets) : secrets_(std::move(secrets)), hidden_(secrets_) {}
+    // The provider's secrets, and the same worked out for the masking
+    // (kept by the target, so each run does not work them out again).
+    AnswerReader(std::vector<std::string> secrets, monitoring::Segredos hidden)
+        : secrets_(std::move(secrets)), hidden_(std::move(hidden)) {}
 
     // A secret an answer gave (a token): hidden from then on, as the
     // window hides it.
@@ -53,8 +57,6 @@ public:
         }
         for (const std::string* t : {&row.identificador, &row.chave, &row.jsonEnvio, &row.jsonRetorno})
             requireHidden(*t);
-        // Whoever reads the logged answer as JSON gets no secret either.
-        if (const auto asRead = monitoring::jsonComoLido(row.jsonRetorno)) requireHidden(*asRead);
         return values;
     }
 

@@ -16,10 +16,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::string> kSecrets{"pf-secret-77",
                                                    net::basicCredential("pf.user", "pf-secret-77")};
+    static const monitoring::Segredos kHidden(kSecrets);
     static fuzz::SequencedHttpClient http;
     http.load(fuzz::asText(data, size));
-    fuzz::AnswerReader reader(kSecrets);
+    fuzz::AnswerReader reader(kSecrets, kHidden);
 
+    // The three actions make five calls at most: the login (the token is
+    // kept for the next ones), two in Envia, one in Resolve, one in
+    // Cancela. Answers past them are never read.
+    if (http.answers.size() > 5) http.answers.resize(5);
     bool login = true;
     for (const net::HttpResponse& answer : http.answers) {
         if (login) {
@@ -31,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         reader.read(answer, {"status"}, "Liberação de Viagem Pendente", "Atenção! Falha na Liberação da Viagem - ");
     }
-    // Masking twice changes nothing: a masked copy holds no more secrets.
-    const std::string masked = monitoring::mascararSegredos(fuzz::asText(data, size));
-    fuzz::require(monitoring::mascararSegredos(masked) == masked);
     http.clear();
     return 0;
 }

@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace ravex = monitoring::ravex;
     static const std::vector<std::string> kSecrets{"rx-secret", "rx-token",
                                                    net::basicCredential("rx.user", "rx-secret")};
+    static const monitoring::Segredos kHidden(kSecrets);
     const auto parts = fuzz::split(fuzz::asText(data, size), "\n@@\n", 2);
-    fuzz::AnswerReader reader(kSecrets);
+    fuzz::AnswerReader reader(kSecrets, kHidden);
 
     const net::HttpResponse routes = answerOf(parts[0]);
     reader.read(routes, {"success", "id"}, "Rotas finalizada e Concluído", "Atenção! Falha na Atualização de Rotas - ");

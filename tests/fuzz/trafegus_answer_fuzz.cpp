@@ -41,10 +41,14 @@ constexpr std::array<Call, 10> kCalls{{
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::string> kSecrets{"tf-secret-55",
                                                    net::basicCredential("tf.user", "tf-secret-55")};
+    static const monitoring::Segredos kHidden(kSecrets);
     static fuzz::SequencedHttpClient http;
     http.load(fuzz::asText(data, size));
-    fuzz::AnswerReader reader(kSecrets);
+    fuzz::AnswerReader reader(kSecrets, kHidden);
 
+    // One Envia makes ten calls at most, Resolve and Cancela one each.
+    // Answers past them are never read.
+    if (http.answers.size() > 12) http.answers.resize(12);
     std::size_t call = 0;
     for (const net::HttpResponse& answer : http.answers) {
         const Call& c = kCalls[call++ % kCalls.size()];
