@@ -22,18 +22,19 @@ struct Call {
 };
 
 // The calls of one "Envia" in the order the window makes them when the
-// service knows nothing yet, then the status change.
+// service knows every record (the lookups, the trip insert, its status
+// change), then the creations of one where it knows none.
 constexpr std::array<Call, 10> kCalls{{
     {"codigo", "BuscarVeiculo", "Atenção! Falha na Busca de Veículo - "},
-    {"codigo_veiculo", "EnviarVeiculo", "Atenção! Falha no Envio de Veículo - "},
     {"codigo", "BuscarMotorista", "Atenção! Falha na Busca de Motorista - "},
-    {"codigo_motorista", "EnviarMotorista", "Atenção! Falha no Envio do Motorista - "},
     {"codigo", "BuscarAjudante", "Atenção! Falha na Busca do Ajudante - "},
-    {"codigo_embarcador", "EnviarAjudante", "Atenção! Falha no Envio do Ajudante - "},
     {"codigo", "BuscarTransportador", "Atenção! Falha na Busca do Transportador - "},
-    {"codigo_transportador", "EnviarTransportador", "Atenção! Falha no Envio do Transportador - "},
     {"cod_viagem", "InserirViagem", "Atenção! Falha no Envio de Viagem - "},
     {"error", "AtualizarViagem", "Atenção! Falha na efetivação da viagem - "},
+    {"codigo_veiculo", "EnviarVeiculo", "Atenção! Falha no Envio de Veículo - "},
+    {"codigo_motorista", "EnviarMotorista", "Atenção! Falha no Envio do Motorista - "},
+    {"codigo_embarcador", "EnviarAjudante", "Atenção! Falha no Envio do Ajudante - "},
+    {"codigo_transportador", "EnviarTransportador", "Atenção! Falha no Envio do Transportador - "},
 }};
 
 } // namespace
@@ -46,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     http.load(fuzz::asText(data, size));
     fuzz::AnswerReader reader(kSecrets, kHidden);
 
-    // One Envia makes ten calls at most, Resolve and Cancela one each.
-    // Answers past them are never read.
-    if (http.answers.size() > 12) http.answers.resize(12);
+    // One Envia makes ten calls at most (each of them once); Resolve and
+    // Cancela repeat a status change.
+    if (http.answers.size() > kCalls.size()) http.answers.resize(kCalls.size());
     std::size_t call = 0;
     for (const net::HttpResponse& answer : http.answers) {
-        const Call& c = kCalls[call++ % kCalls.size()];
+        const Call& c = kCalls[call++];
         reader.read(answer, {c.key}, c.operation, c.failure);
     }
     http.clear();
