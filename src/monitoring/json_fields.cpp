@@ -177,10 +177,13 @@ std::string mascararCredenciaisNoTexto(std::string_view texto) {
     std::size_t copiado = 0;
     for (std::size_t i = 0; i < out.size();) {
         std::size_t palavra = 0;
-        if (maiusculo.compare(i, 7, "BEARER ") == 0)
-            palavra = 7;
-        else if (maiusculo.compare(i, 6, "BASIC ") == 0)
-            palavra = 6;
+        // Every text logged goes through here, most with neither word.
+        if (maiusculo[i] == 'B') {
+            if (maiusculo.compare(i, 7, "BEARER ") == 0)
+                palavra = 7;
+            else if (maiusculo.compare(i, 6, "BASIC ") == 0)
+                palavra = 6;
+        }
         const bool inicioDePalavra = i == 0 || !std::isalnum(static_cast<unsigned char>(out[i - 1]));
         if (palavra == 0 || !inicioDePalavra) {
             ++i;
@@ -200,6 +203,17 @@ std::string mascararCredenciaisNoTexto(std::string_view texto) {
     }
     resultado.append(out, copiado, std::string::npos);
     return resultado;
+}
+
+// Whether the parser could read the text at all: JSON starts, after an
+// optional byte-order mark and blanks, with the first character of a
+// value. Most logged texts are prose, refused here without the parser's
+// error being built.
+bool podeSerJson(std::string_view texto) {
+    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    const std::size_t inicio = texto.find_first_not_of(" \t\n\r");
+    return inicio != std::string_view::npos &&
+           std::string_view("{[\"-0123456789tfn").find(texto[inicio]) != std::string_view::npos;
 }
 
 } // namespace
@@ -237,30 +251,47 @@ std::string mascararSegredos(std::string_view texto) {
     // Too deep to walk: left as text (its addresses and Authorization
     // values are hidden above), never parsed.
     if (net::jsonTooDeep(out)) return out;
-    try {
-        Json j = Json::parse(out, nullptr, false);
-        if (!j.is_discarded()) {
-            if (j.is_structured() && maskJson(j)) return j.dump();
-            return out;
+    if (podeSerJson(out)) {
+        try {
+            Json j = Json::parse(out, nullptr, false);
+            if (!j.is_discarded()) {
+                if (j.is_structured() && maskJson(j)) return j.dump();
+                return out;
+            }
+        } catch (...) {
         }
-    } catch (...) {
     }
     if (auto form = maskForm(out)) return *form;
     return out;
 }
 
+Segredos::Segredos(std::vector<std::string> segredos)
+    : segredos_(std::move(segredos)), formas_(net::secretForms(segredos_)) {}
+
+void Segredos::adicionar(const std::string& segredo) {
+    if (segredo.empty()) return;
+    for (const auto& s : segredos_)
+        if (s == segredo) return;
+    segredos_.push_back(segredo);
+    formas_ = net::secretForms(segredos_);
+}
+
 std::string mascararSegredos(std::string_view texto, const std::vector<std::string>& segredos) {
-    std::string out = mascararSegredos(net::hideTheseSecrets(std::string(texto), segredos));
-    if (segredos.empty()) return out;
+    return mascararSegredos(texto, Segredos(segredos));
+}
+
+std::string mascararSegredos(std::string_view texto, const Segredos& segredos) {
+    std::string out = mascararSegredos(net::hideSecretForms(std::string(texto), segredos.formas()));
+    if (segredos.vazio()) return out;
     if (auto lido = jsonComoLido(out)) {
-        std::string escondido = net::hideTheseSecrets(*lido, segredos);
+        std::string escondido = net::hideSecretForms(*lido, segredos.formas());
         if (escondido != *lido) return escondido;
     }
     return out;
 }
 
 std::optional<std::string> jsonComoLido(std::string_view texto) {
-    if (net::jsonTooDeep(texto)) return std::nullopt;
+    if (net::jsonTooDeep(texto) || !podeSerJson(texto)) return std::nullopt;
     try {
         const Json j = Json::parse(texto, nullptr, false);
         if (j.is_discarded()) return std::nullopt;

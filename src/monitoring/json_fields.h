@@ -29,11 +29,28 @@ std::string getCamposJsonString(std::string_view json, std::string_view value);
 // be read is never parsed.
 std::string mascararSegredos(std::string_view texto);
 
-// mascararSegredos, and every given secret (a password, a token, the Basic
-// value) hidden by value in every form a service may echo it, also when a
-// JSON text spells it with escapes ("\u0070w…"): whoever reads the copy as
-// JSON would get the secret, so such a copy is kept as read, the secret
-// hidden.
+// Secrets to hide by value (a password, a token, the Basic value) with
+// every form a service may echo them in (net::secretForms), worked out
+// once as each secret is added: the window masks every line it shows and
+// every row it logs with the same ones.
+class Segredos {
+public:
+    Segredos() = default;
+    explicit Segredos(std::vector<std::string> segredos);
+    // A new secret; an empty one or one already known changes nothing.
+    void adicionar(const std::string& segredo);
+    bool vazio() const { return segredos_.empty(); }
+    const std::vector<std::string>& formas() const { return formas_; }
+
+private:
+    std::vector<std::string> segredos_, formas_;
+};
+
+// mascararSegredos, and every given secret hidden by value in every form a
+// service may echo it, also when a JSON text spells it with escapes
+// ("\u0070w…"): whoever reads the copy as JSON would get the secret, so
+// such a copy is kept as read, the secret hidden.
+std::string mascararSegredos(std::string_view texto, const Segredos& segredos);
 std::string mascararSegredos(std::string_view texto, const std::vector<std::string>& segredos);
 
 // The JSON text as the parser reads it (escapes such as "\u0070" decoded,

@@ -5,6 +5,7 @@
 
 #include "database/value.h"
 #include "monitoring/json_fields.h"
+#include "monitoring/linha_log.h"
 #include "monitoring/texts.h"
 #include "net/http_client.h"
 #include "ui/clock.h"
@@ -108,12 +109,7 @@ void Monitoramento::gravarRegistroDaFalha(const std::function<void()>& gravar) {
     }
 }
 
-void Monitoramento::conhecerSegredo(const std::string& segredo) {
-    if (segredo.empty()) return;
-    for (const auto& s : segredos_)
-        if (s == segredo) return;
-    segredos_.push_back(segredo);
-}
+void Monitoramento::conhecerSegredo(const std::string& segredo) { segredos_.adicionar(segredo); }
 
 std::string Monitoramento::mascarar(const std::string& texto) const { return mascararSegredos(texto, segredos_); }
 
@@ -134,40 +130,13 @@ std::string Monitoramento::chaveRomaneio() const { return db::formatPlainNumber(
 void Monitoramento::GravarLogIntegracao(const std::string& nomeRecurso, int tipo, const std::string& prefixo,
                                         const std::string& retorno, const std::string& envio, const std::string& chave,
                                         int statusCode, std::int64_t idApi) {
-    static const char* const kPalavras[] = {"INCLUSÃO", "ALTERAÇÃO", "CONSULTA", "EXCLUSÃO", "PATCH"};
-    const std::string palavra = tipo >= 0 && tipo <= 4 ? kPalavras[tipo] : "";
-    const std::string identificador = prefixo.empty() ? palavra : prefixo + " " + palavra;
-
-    std::string situacao;
-    int resolve = 1;
-    if (statusCode >= 200 && statusCode <= 299) {
-        situacao = textos::kConcluida;
-        resolve = 0;
-    } else if (statusCode >= 300 && statusCode <= 414) {
-        situacao = textos::kPendenteCliente;
-    } else if (statusCode >= 500 && statusCode <= 511) {
-        situacao = textos::kPendenteServidor;
-    } else if (statusCode == 999) {
-        situacao = textos::kPendenteFalha;
-    } else {
-        situacao = textos::kErroDesconhecido;
-    }
-
     // A label that is not a configured resource writes nothing.
     auto recurso = sql::Q_ParametrosIntegracao(s_.session, nomeRecurso, idApi);
     if (!recurso) return;
     const std::string momento = agora();
-    sql::LinhaLog linha;
+    sql::LinhaLog linha = linhaDoLog(tipo, prefixo, retorno, envio, chave, statusCode, segredos_);
     linha.idIntegracaoRecurso = recurso->idIntegracaoRecurso;
     linha.timestamp = momento;
-    // Logged copies never carry a password or a token, also when a service
-    // echoes one back.
-    linha.identificador = mascarar(identificador);
-    linha.chave = mascarar(chave);
-    linha.situacao = situacao;
-    linha.jsonEnvio = mascarar(envio);
-    linha.jsonRetorno = mascarar(retorno);
-    linha.resolveIntegracao = resolve;
     sql::inserirLog(s_.session, linha);
     // The route fetch's pointer is the start of its next window: only a
     // window fetched and imported to its end moves it, so no failure can

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/dataset.h"
+#include "monitoring/json_fields.h"
 #include "monitoring/monitoring_sql.h"
 #include "monitoring/requisicao.h"
 #include "monitoring/state.h"
@@ -251,7 +252,7 @@ private:
     bool fimDaBusca_ = false;
     // Every secret of the calls made (passwords, the Basic value, tokens):
     // hidden by value in whatever is shown, logged or stored.
-    std::vector<std::string> segredos_;
+    Segredos segredos_;
     void conhecerSegredo(const std::string& segredo);
     int statusRomaneio_ = 0; // S read by the last validation
 

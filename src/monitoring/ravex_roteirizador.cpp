@@ -11,17 +11,14 @@
 // refused orders are committed as they are written.
 #include <nlohmann/json.hpp>
 
-#include <cctype>
-#include <cmath>
-#include <charconv>
 #include <optional>
-#include <stdexcept>
 
 #include "common/text.h"
 #include "database/transaction.h"
 #include "errors/abort.h"
 #include "monitoring/monitoramento.h"
 #include "monitoring/ravex_json.h"
+#include "monitoring/ravex_rotas.h"
 #include "monitoring/ravex_sql.h"
 #include "monitoring/texts.h"
 #include "ui/clock.h"
@@ -55,83 +52,6 @@ private:
     db::Session& s_;
     std::optional<db::Transaction> tx_;
 };
-
-// Beyond this a value is no distance nor loading order but a bad number:
-// a double keeps 15 digits exactly, and the ERP's numeric columns no more.
-constexpr double kMaiorNumero = 1e15;
-
-// The router writes the distance with the workstation's number format
-// (decimal comma, no thousands separator); a JSON number is read as it is.
-std::optional<double> distanciaEmMetros(const Json& v) {
-    if (v.is_number()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) >= kMaiorNumero) return std::nullopt;
-        return d;
-    }
-    if (!v.is_string()) return std::nullopt;
-    const std::string t = common::trim(v.get<std::string>());
-    std::string normal;
-    bool virgula = false, digito = false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            digito = true;
-            normal += c;
-        } else if (c == ',' && !virgula) {
-            virgula = true;
-            normal += '.';
-        } else if (c == '-' && i == 0) {
-            normal += c;
-        } else if (c == '+' && i == 0) {
-            continue;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digito) return std::nullopt;
-    // from_chars: no locale (the window's locale writes a decimal comma) and
-    // no exception on a number too large for a double, which is no distance.
-    double valor = 0;
-    const auto [fim, erro] = std::from_chars(normal.data(), normal.data() + normal.size(), valor);
-    if (erro != std::errc() || fim != normal.data() + normal.size()) return std::nullopt;
-    if (!std::isfinite(valor) || std::fabs(valor) >= kMaiorNumero) return std::nullopt;
-    return valor;
-}
-
-// A JSON scalar as text ("id" may come as text or as a number).
-std::string textoDe(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return {};
-    return v.dump();
-}
-
-// The order number as the database takes it; null (refused as an unknown
-// order) when it is not a whole number.
-db::Value numeroPedido(const Json& v) {
-    if (v.is_number_integer()) return db::Value(static_cast<long long>(v.get<std::int64_t>()));
-    if (v.is_string()) {
-        const std::string t = common::trim(v.get<std::string>());
-        if (!t.empty() && t.size() < 19 &&
-            t.find_first_not_of("0123456789") == std::string::npos)
-            return db::Value(static_cast<long long>(std::stoll(t)));
-    }
-    return db::Value();
-}
-
-// The loading order of a stop: nothing when the router left it null (the
-// previous stop's then holds); an error when it is not a number.
-std::optional<double> ordemCarregamento(const Json& v) {
-    if (v.is_null()) return std::nullopt;
-    if (auto o = distanciaEmMetros(v)) return o;
-    throw std::runtime_error("Ordem de carregamento não numérica: " + (v.is_string() ? v.get<std::string>() : v.dump()));
-}
-
-// The "data" array of an answer; an error when the answer has none.
-const Json& dados(const Json& resposta) {
-    if (!resposta.is_object() || !resposta.contains("data") || !resposta["data"].is_array())
-        throw std::runtime_error("Resposta sem a lista \"data\"");
-    return resposta["data"];
-}
 
 } // namespace
 
@@ -178,11 +98,9 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
             r.texto = motivo + ": " + resposta.texto;
             falhar(op, r, r.texto, AIdAPI);
         };
-        Json json;
         std::vector<Json> rotas;
         try {
-            json = Json::parse(resposta.texto);
-            rotas.assign(dados(json).begin(), dados(json).end());
+            rotas = ravex::rotasDaResposta(resposta.texto);
         } catch (const std::exception& e) {
             falhaLeitura(e.what());
         }
@@ -197,7 +115,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                 // A route imported by an earlier fetch (one that stopped
                 // further on) is passed over, or its orders, already
                 // placed, would stop every fetch at it.
-                const std::string idRota = rota.is_object() && rota.contains("id") ? textoDe(rota["id"]) : "";
+                const std::string idRota = rota.is_object() && rota.contains("id") ? ravex::textoDe(rota["id"]) : "";
                 if (!idRota.empty()) {
                     if (auto feito = sql::romaneioDaRota(s_.session, estado.vCodigoEmpresa, idRota)) {
                         exibirLog("Roteirização id: " + idRota + " já importada no romaneio " +
@@ -213,10 +131,12 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
 
                 if (!rota.is_object() || !rota.contains("veiculo") || !rota["veiculo"].is_object())
                     falhaLeitura("Rota sem \"veiculo\"");
-                const std::string placa = rota["veiculo"].contains("Placa") ? textoDe(rota["veiculo"]["Placa"]) : "";
+                const std::string placa =
+                    rota["veiculo"].contains("Placa") ? ravex::textoDe(rota["veiculo"]["Placa"]) : "";
                 const auto metros =
-                    rota.contains("distanciaAjustadaemMetros") ? distanciaEmMetros(rota["distanciaAjustadaemMetros"])
-                                                               : std::nullopt;
+                    rota.contains("distanciaAjustadaemMetros")
+                        ? ravex::distanciaEmMetros(rota["distanciaAjustadaemMetros"])
+                        : std::nullopt;
                 if (!metros) falhaLeitura("Distância da rota não numérica");
                 atual.km = *metros / 1000;
 
@@ -229,7 +149,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                 }
                 atual.veiculo = *veiculo;
 
-                estado.vIdRota = rota.contains("id") ? textoDe(rota["id"]) : std::string();
+                estado.vIdRota = rota.contains("id") ? ravex::textoDe(rota["id"]) : std::string();
                 const std::int64_t idRetorno = sql::proximoRetorno(s_.session);
                 rotaRavex_ = atual;
                 romaneioAberto = atual.romaneio;
@@ -319,25 +239,9 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
 
     // The whole answer is read before any order is placed: a bad number
     // refuses the route, not its second half.
-    struct Item {
-        db::Value pedido;
-        double ordem = 0;
-    };
-    std::vector<Item> itens;
+    std::vector<ravex::ItemRota> itens;
     try {
-        const Json json = Json::parse(resposta.texto);
-        double ordem = 0;
-        for (const Json& item : dados(json)) {
-            const Json pedidoJson = item.is_object() && item.contains("pedido") ? item["pedido"] : Json::object();
-            Item i;
-            i.pedido = pedidoJson.is_object() && pedidoJson.contains("numero") ? numeroPedido(pedidoJson["numero"])
-                                                                               : db::Value();
-            if (pedidoJson.is_object() && pedidoJson.contains("ordemCarregamento")) {
-                if (auto o = ordemCarregamento(pedidoJson["ordemCarregamento"])) ordem = *o;
-            }
-            i.ordem = ordem;
-            itens.push_back(std::move(i));
-        }
+        itens = ravex::itensDaRota(resposta.texto);
     } catch (const std::exception& e) {
         tx.desfazer();
         Resposta r = resposta;
@@ -348,7 +252,7 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
     const std::string chave = resposta.campo("id");
 
     bool resultado = true;
-    for (const Item& item : itens) {
+    for (const ravex::ItemRota& item : itens) {
         const db::Value& pedido = item.pedido;
         const double ordem = item.ordem;
         tx.iniciar();

@@ -85,6 +85,9 @@ std::string hideSecrets(std::string text, const HttpRequest& request);
 std::string hideTheseSecrets(std::string text, const std::vector<std::string>& secrets);
 // Every form of the secret that hideTheseSecrets looks for, longest first.
 std::vector<std::string> secretForms(const std::vector<std::string>& secrets);
+// hideTheseSecrets with the forms already worked out (secretForms), for a
+// caller that hides the same secrets in many texts.
+std::string hideSecretForms(std::string text, const std::vector<std::string>& forms);
 // "user:password" in base64: what "Authorization: Basic" carries.
 std::string basicCredential(const std::string& user, const std::string& password);
 std::string base64(std::string_view bytes);

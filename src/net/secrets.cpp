@@ -199,7 +199,11 @@ std::string hideSecrets(std::string text, const HttpRequest& request) {
 }
 
 std::string hideTheseSecrets(std::string text, const std::vector<std::string>& given) {
-    for (const auto& secret : secretForms(given)) {
+    return hideSecretForms(std::move(text), secretForms(given));
+}
+
+std::string hideSecretForms(std::string text, const std::vector<std::string>& forms) {
+    for (const auto& secret : forms) {
         for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
             text.replace(at, secret.size(), "***");
     }

@@ -1,5 +1,5 @@
 #pragma once
-// What the targets of the trip-monitoring answers share: one in-memory
+// What the flows of the trip-monitoring answers share: one in-memory
 // database whose changes each run rolls back, the HTTP client that answers
 // with the input's answers, and the check that no secret of the provider
 // reaches the window's log or the exchange log.

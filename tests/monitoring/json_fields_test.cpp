@@ -52,6 +52,12 @@ TEST(MascararSegredos, SecretsOfLoggedCopiesBecomeStars) {
         {R"({"status":"DONE"})", R"({"status":"DONE"})"}, // nothing secret: unchanged
         {"{ \"status\" : 1 }", "{ \"status\" : 1 }"},     // unchanged text keeps its form
         {"Connection refused", "Connection refused"},
+        // JSON after a byte-order mark or blanks is still read as JSON; a
+        // JSON string is no form body.
+        {"\xEF\xBB\xBF{\"token\":\"abc\"}", R"({"token":"***"})"},
+        {"\r\n\t {\"token\":\"abc\"}", R"({"token":"***"})"},
+        {R"("password=pw")", R"("password=pw")"},
+        {"Authorization: bearer abcdefgh12345", "Authorization: bearer ***"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mascararSegredos(c.in), c.out) << c.in;
