@@ -14,27 +14,13 @@
 #include "database/session.h"
 #include "database/transaction.h"
 #include "support/pg_cluster.h"
+#include "support/table_rows.h"
 
 namespace {
 
 using testsupport::PgCluster;
+using testsupport::rowsOf;
 
-// Every row of a table as text, in key order (the first columns).
-std::vector<std::string> rowsOf(db::Session& s, const std::string& table, std::size_t columns) {
-    std::string order;
-    for (std::size_t i = 1; i <= columns; ++i) order += (i > 1 ? ", " : "") + std::to_string(i);
-    auto ds = db::selectAll(s, "SELECT * FROM " + table + " ORDER BY " + order);
-    std::vector<std::string> out;
-    for (std::size_t r = 0; r < ds.size(); ++r) {
-        std::string line;
-        for (std::size_t c = 0; c < ds.columns().size(); ++c) {
-            const auto& v = ds.at(r, c);
-            line += ds.columns()[c] + "=" + (v.isNull() ? std::string("<null>") : v.asString()) + "|";
-        }
-        out.push_back(line);
-    }
-    return out;
-}
 
 class ServerDemo : public ::testing::Test {
 protected:

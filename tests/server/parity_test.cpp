@@ -21,6 +21,7 @@
 #include "support/pg_cluster.h"
 #include "support/returns_files.h"
 #include "support/scratch_dir.h"
+#include "support/table_rows.h"
 #include "support/xls_dump.h"
 
 namespace fs = std::filesystem;
@@ -28,30 +29,13 @@ using testsupport::PgCluster;
 
 namespace {
 
+using testsupport::replaced;
+using testsupport::rowsOf;
+
 constexpr const char* kClock = "2026-12-15T10:30:00";
 constexpr const char* kPeriod = " --de 15/10/2026 --ate 31/12/2026";
 
-std::string replaced(std::string text, const std::string& from, const std::string& to);
 
-// Every row of a table as text, in the order of all its columns; each
-// engine's own folder is written "<pasta>".
-std::vector<std::string> rowsOf(db::Session& s, const std::string& table, std::size_t columns,
-                                const std::vector<std::string>& folders) {
-    std::string order;
-    for (std::size_t i = 1; i <= columns; ++i) order += (i > 1 ? ", " : "") + std::to_string(i);
-    auto ds = db::selectAll(s, "SELECT * FROM " + table + " ORDER BY " + order);
-    std::vector<std::string> out;
-    for (std::size_t r = 0; r < ds.size(); ++r) {
-        std::string line;
-        for (std::size_t c = 0; c < ds.columns().size(); ++c) {
-            const auto& v = ds.at(r, c);
-            line += ds.columns()[c] + "=" + (v.isNull() ? std::string("<null>") : v.asString()) + "|";
-        }
-        for (const auto& f : folders) line = replaced(line, f, "<pasta>");
-        out.push_back(line);
-    }
-    return out;
-}
 
 std::map<std::string, std::string> filesOf(const fs::path& folder) {
     std::map<std::string, std::string> out;
@@ -65,11 +49,6 @@ std::map<std::string, std::string> filesOf(const fs::path& folder) {
     return out;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (auto i = text.find(from); i != std::string::npos; i = text.find(from, i + to.size()))
-        text.replace(i, from.size(), to);
-    return text;
-}
 
 // The first line where two texts part, to show what a long output got wrong.
 std::string firstDifference(const std::string& server, const std::string& embedded) {

@@ -1,0 +1,40 @@
+#pragma once
+// A table's rows as text, to compare what two engines hold row by row.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "database/query.h"
+#include "database/session.h"
+
+namespace testsupport {
+
+// text with every occurrence of from written as to.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto i = text.find(from); i != std::string::npos; i = text.find(from, i + to.size()))
+        text.replace(i, from.size(), to);
+    return text;
+}
+
+// Every row of a table as "COLUMN=value|…" ("<null>" for a null), ordered by
+// its first `columns` columns; each of `folders` (an engine's own export
+// folder, say) is written "<pasta>" so two databases compare equal.
+inline std::vector<std::string> rowsOf(db::Session& s, const std::string& table, std::size_t columns,
+                                       const std::vector<std::string>& folders = {}) {
+    std::string order;
+    for (std::size_t i = 1; i <= columns; ++i) order += (i > 1 ? ", " : "") + std::to_string(i);
+    auto ds = db::selectAll(s, "SELECT * FROM " + table + " ORDER BY " + order);
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < ds.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < ds.columns().size(); ++c) {
+            const auto& v = ds.at(r, c);
+            line += ds.columns()[c] + "=" + (v.isNull() ? std::string("<null>") : v.asString()) + "|";
+        }
+        for (const auto& f : folders) line = replaced(line, f, "<pasta>");
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace testsupport
