@@ -3,6 +3,7 @@
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/server/routines.h"
+#include "support/table_rows.h"
 
 namespace servertest {
 namespace {
@@ -36,17 +37,7 @@ void prepareServerDatabase(PgCluster& cluster) {
 } // namespace
 
 std::vector<std::string> asText(db::Session& s, const std::string& sql, const Params& params) {
-    const db::DataSet ds = db::selectAll(s, sql, params);
-    std::vector<std::string> out;
-    std::string header;
-    for (const auto& c : ds.columns()) header += c + "|";
-    out.push_back(header);
-    for (std::size_t r = 0; r < ds.size(); ++r) {
-        std::string line;
-        for (const auto& v : ds.row(r)) line += (v.isNull() ? std::string("<null>") : v.asString()) + "|";
-        out.push_back(line);
-    }
-    return out;
+    return testsupport::asText(db::selectAll(s, sql, params));
 }
 
 void ServerRoutines::SetUp() {

@@ -12,6 +12,7 @@
 #include "dispatch/consultas_remessa.h"
 #include "monitoring/trafegus_sql.h"
 #include "support/pg_cluster.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -54,19 +55,7 @@ void fill(db::Session& s) {
     for (int vehicle : {1, 2, 3}) db::InsereClausulaIn(s, 2, vehicle);
 }
 
-// Every row and column as text, labels included.
-std::vector<std::string> asText(const db::DataSet& ds) {
-    std::vector<std::string> out;
-    std::string header;
-    for (const auto& c : ds.columns()) header += c + "|";
-    out.push_back(header);
-    for (std::size_t r = 0; r < ds.size(); ++r) {
-        std::string line;
-        for (const auto& v : ds.row(r)) line += (v.isNull() ? std::string("<null>") : v.asString()) + "|";
-        out.push_back(line);
-    }
-    return out;
-}
+using testsupport::asText;
 
 class SqlTexts : public ::testing::Test {
 protected:

@@ -16,6 +16,20 @@ inline std::string replaced(std::string text, const std::string& from, const std
     return text;
 }
 
+// A result as text: the labels, then every row ("<null>" for a null).
+inline std::vector<std::string> asText(const db::DataSet& ds) {
+    std::vector<std::string> out;
+    std::string header;
+    for (const auto& c : ds.columns()) header += c + "|";
+    out.push_back(header);
+    for (std::size_t r = 0; r < ds.size(); ++r) {
+        std::string line;
+        for (const auto& v : ds.row(r)) line += (v.isNull() ? std::string("<null>") : v.asString()) + "|";
+        out.push_back(line);
+    }
+    return out;
+}
+
 // Every row of a table as "COLUMN=value|…" ("<null>" for a null), ordered by
 // its first `columns` columns; each of `folders` (an engine's own export
 // folder, say) is written "<pasta>" so two databases compare equal.
