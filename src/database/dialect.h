@@ -44,10 +44,12 @@ public:
     // An ORDER BY term that puts nulls after every value, whatever the
     // engine's own rule.
     virtual std::string nullsLast(std::string_view expr) const = 0;
-    // Clause ending a select that locks the rows it returns until the
-    // transaction ends, with a leading space; empty on an engine whose
-    // writers already exclude each other (the embedded one: one writer).
-    virtual std::string forUpdate() const = 0;
+    // Clause ending a select that locks, until the transaction ends, the
+    // rows it reads of the table named `alias` (`column` one of its
+    // columns, as Oracle names the table by a column), with a leading
+    // space; the rows of outer-joined tables stay unlocked. Empty on an
+    // engine whose writers already exclude each other (the embedded one).
+    virtual std::string forUpdate(std::string_view alias, std::string_view column) const = 0;
     // What follows a select list that reads no table (" FROM DUAL").
     virtual std::string fromNoTable() const = 0;
     // Statement that calls a stored procedure with nargs positional

@@ -29,6 +29,7 @@ void PathFindImport::lancarDespesaPedagio(const TollExpense& e) { returns::lanca
 double PathFindImport::run(const std::string& caminho, const std::string* bytes, std::int64_t empresa,
                            PathFindVariant variant) {
     manifest_ = {};
+    atualizarCoordenadas_.reset();
     headerPlate_.clear();
     fileRouteId_.clear();
     lastStopRouteId_.clear();
@@ -102,8 +103,7 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
     // the order's monitoring columns only while they still hold this route.
     linkOrder(stop.plate, stop.loadingOrder, pedido, monitoring ? db::Value(fileRouteId_) : db::Value());
 
-    auto order = (*sql_)(sql::kLocalEntregaDoPedido).bind("SEQUENCIAL_PEDIDO", pedido).open();
-    db::Value localEntrega = order.empty() ? db::Value() : order.at(0, "SEQUENCIAL_LOCAL_ENTREGA");
+    const db::Value localEntrega = localEntrega_;
     if (monitoring) {
         updateOrder(pedido, manifest_.number,
                     {{"ROTA_MONITORAMENTO_ID", db::Value(fileRouteId_)},
@@ -116,10 +116,14 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
 }
 
 void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega) {
-    auto param = (*sql_)(sql::kAtualizarCoordenadas)
-                     .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
-                     .open();
-    if (param.empty() || param.at(0, 0).tryDouble().value_or(0) != 1) return;
+    // The company's setting, read once per import.
+    if (!atualizarCoordenadas_) {
+        auto param = (*sql_)(sql::kAtualizarCoordenadas)
+                         .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
+                         .open();
+        atualizarCoordenadas_ = !param.empty() && param.at(0, 0).tryDouble().value_or(0) == 1;
+    }
+    if (!*atualizarCoordenadas_) return;
     const double local = localEntrega.isNull() ? 0 : localEntrega.tryDouble().value_or(0);
     if (local > 0) {
         (*sql_)(sql::kCoordenadasLocalEntrega)

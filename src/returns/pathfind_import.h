@@ -3,6 +3,7 @@
 // route of the file becomes a load manifest with its orders, its polyline,
 // optionally the stops' coordinates written back, and its toll expense.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "returns/pathfind_file.h"
@@ -36,6 +37,8 @@ private:
     void writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega);
 
     Manifest manifest_;
+    // ATUALIZAR_COORDENADAS_CLIENTE of the company, once the first stop needs it.
+    std::optional<bool> atualizarCoordenadas_;
     std::string headerPlate_;
     std::string fileRouteId_;
     std::string lastStopRouteId_;
