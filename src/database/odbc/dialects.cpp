@@ -87,6 +87,10 @@ public:
     std::string forUpdate(std::string_view alias, std::string_view column) const override {
         return " FOR UPDATE OF " + std::string(alias) + "." + std::string(column);
     }
+    std::string insertRows(std::string_view table, const std::vector<std::string>& columns,
+                           std::size_t rows) const override {
+        return insertAllRows(table, columns, rows);
+    }
     std::string divide(std::string_view a, std::string_view b) const override {
         return "(" + std::string(a) + ") / (" + std::string(b) + ")";
     }
