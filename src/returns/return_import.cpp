@@ -148,7 +148,7 @@ std::string ReturnImport::mensagemSucesso() {
 }
 
 ReturnImport::Manifest ReturnImport::openManifest(const std::string& placa, double distance, double toll) {
-    db::LimpaClausulaIn(session_, 3);
+    chave3_.clear();
     Manifest m;
     m.number = db::ProximoValorSequencia(session_, sql::kSeqRomaneio);
     m.vehicle = codigoVeiculo(placa, empresa_, m.number);
@@ -181,7 +181,8 @@ void ReturnImport::linkOrder(const std::string& placa, double loadingOrder, cons
 
 void ReturnImport::updateOrder(const db::Value& pedido, std::int64_t romaneio,
                                const std::vector<std::pair<std::string, db::Value>>& extra) {
-    db::InsereClausulaIn(session_, 3, pedido.asDouble());
+    if (pedido.isInt()) chave3_.push_back(pedido.asInt());
+    else db::InsereClausulaIn(session_, 3, pedido.asDouble());
     std::vector<std::string> columns;
     for (const auto& [c, v] : extra) columns.push_back(c);
     auto& q = (*sql_)(sql::updateOrder(session_, columns));
@@ -214,6 +215,8 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
     try {
         db::LimpaClausulaIn(session_, 1);
         db::LimpaClausulaIn(session_, 2);
+        db::LimpaClausulaIn(session_, 3);
+        chave3_.clear();
         bytes = preloaded ? *preloaded : readReturnFile(caminho);
         totalLines_ = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
         progress_.setText("Importando " + std::filesystem::path(caminho).filename().string());
@@ -241,6 +244,11 @@ double ReturnImport::runFileImport(const std::string& caminho, std::int64_t codi
             .execute();
 
         readLines(bytes);
+        // Key 3 ends holding the orders of the last route, as if each route
+        // had cleared and filled it stop by stop; nothing reads it in
+        // between, and one statement per stop costs a round trip to a
+        // server.
+        db::InsereNumerosClausulaIn(session_, 3, chave3_);
 
         if (count_ > 0) {
             tx->rollback();

@@ -93,15 +93,16 @@ protected:
                          const std::function<void(std::string_view bytes)>& readLines,
                          const std::function<std::optional<std::string>()>& closing = {});
 
-    // Opens a route: key 3 cleared, manifest number drawn, vehicle looked up,
-    // manifest written and put under key 2.
+    // Opens a route: key 3 cleared (for the route's orders), manifest number
+    // drawn, vehicle looked up, manifest written and put under key 2.
     Manifest openManifest(const std::string& placa, double distance, double toll);
     // Route-order link. `codigoRota` is the planner's route code of the stop,
     // when the planner gives one (null otherwise).
     void linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido,
                    const db::Value& codigoRota = {});
-    // Puts the order under key 3 and ties it to the manifest, setting the
-    // reader's own columns too (names are constants of the readers).
+    // Puts the order under key 3 (written when the file has been read) and
+    // ties it to the manifest, setting the reader's own columns too (names
+    // are constants of the readers).
     void updateOrder(const db::Value& pedido, std::int64_t romaneio,
                      const std::vector<std::pair<std::string, db::Value>>& extra = {});
 
@@ -123,6 +124,8 @@ protected:
 
 private:
     std::string estadoDoPedido_;
+    // The current route's orders, for key 3.
+    std::vector<std::int64_t> chave3_;
     std::string caption_;
     PlateRule plateRule_;
     db::DataSet grid_;
