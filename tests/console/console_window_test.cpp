@@ -20,6 +20,7 @@
 #include "errors/handler.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
+#include "support/erp_database.h"
 
 using consoletest::Item;
 using consoletest::Order;
@@ -76,7 +77,7 @@ TEST_F(Window, EachLayoutSetsCaptionPagesAndButtons) {
 }
 
 TEST_F(Window, DefaultPeriodsComeFromTheServerDate) {
-    erp.session->setCurrentCompany(1);
+    testsupport::selectCompany(*erp.session, 1);
     qputenv("ERP_SERVER_CLOCK", "2026-03-05T17:45:00");
     w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(erp.connection, &dialogs);
     w->prepararExibicao();

@@ -6,12 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "database/schema/schema.h"
+#include "support/erp_database.h"
 
 namespace dispatch_test {
 
-Banco::Banco() : session_(db::Session::open(db::SessionOptions{})) {
-    db::createSchema(*session_);
+Banco::Banco() : session_(testsupport::openErpSession()) {
     db::executeSql(*session_, "INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA UM')");
     db::executeSql(*session_, "INSERT INTO NORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'SAO PAULO')");
     db::executeSql(*session_, "INSERT INTO NORVA_MAT.ESTADO (UF, NOME) VALUES ('EX', 'EXTERIOR')");

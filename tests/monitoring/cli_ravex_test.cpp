@@ -15,6 +15,7 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 #include "support/loopback_server.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +34,8 @@ protected:
         dir = fs::temp_directory_path() / ("ravex_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto s = abrir(true);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = abrir();
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Carnes Ravex'), (1, 'Alfa PathFind');
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO,
@@ -66,15 +67,11 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
                        {{"URL", ravex.url("/rx")}});
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::unique_ptr<db::Session> abrir(bool criar = false) {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = criar;
-        return db::Session::open(o);
-    }
+    std::unique_ptr<db::Session> abrir() { return banco->open(); }
 
     LoopbackAnswer responder(const testsupport::RecordedRequest& r) {
         if (r.path == "/rx/token") return {200, R"({"access_token":"rx-token"})"};
@@ -84,7 +81,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
         if (r.path == "/rx/pedidos" && recusarPedido) return {200, R"({"success":false,"message":"recusado"})"};
         return {200, R"({"success":true,"data":"ID-)" + std::to_string(++ids) + R"("})"};
     }
-    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
+    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " " + banco->cliArguments(), dir, banco->cliEnvironment()); }
     std::vector<std::string> caminhos() {
         std::vector<std::string> out;
         for (const auto& r : ravex.requests())
@@ -97,6 +94,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
     }
 
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
     testsupport::LoopbackServer ravex;
     std::atomic<int> ids{0};
     std::atomic<bool> recusarPedido{false};

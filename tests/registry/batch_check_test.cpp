@@ -50,9 +50,10 @@ protected:
     void add(const Pedido& p) {
         pedidos.data.appendRow({p.sequencial, p.consultaSefaz, p.selecionado ? "1" : "0", p.cgc, p.uf, p.tipoPessoa,
                                 1, p.cliente, p.representante});
-        erp.exec("INSERT OR IGNORE INTO NORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
-                 "VALUES (:C, 'CLIENTE', :G, :T)",
-                 {{"C", p.cliente}, {"G", p.cgc}, {"T", p.tipoPessoa}});
+        if (erp.count("NORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = " + std::to_string(p.cliente)) == 0)
+            erp.exec("INSERT INTO NORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+                     "VALUES (:C, 'CLIENTE', :G, :T)",
+                     {{"C", p.cliente}, {"G", p.cgc}, {"T", p.tipoPessoa}});
         erp.exec("INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (:P, 1, :C)",
                  {{"P", p.sequencial}, {"C", p.cliente}});
     }
