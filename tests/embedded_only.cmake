@@ -21,9 +21,12 @@ set(EMBEDDED_ONLY_dispatch
   CliGerar.*
   CliCargaInicial.*)
 
-# A full disk under the embedded engine's files (fault VFS).
+# A full disk under the embedded engine's files (fault VFS). Stored numbers
+# beyond any integer: only SQLite keeps 1e300 in an integer column; the
+# server's BIGINT refuses it when written.
 set(EMBEDDED_ONLY_monitoring
-  DiscoCheioTest.*)
+  DiscoCheioTest.*
+  ValidacaoTest.StoredNumbersBeyondAnyIntegerAreNoneOfTheirKind)
 
 # Kills, full disks and I/O errors at every write of the embedded engine's
 # journal (fault VFS). A Visilog account that is no number: only SQLite keeps

@@ -156,8 +156,7 @@ TEST_F(RemessaComFalhas, PublicacaoQueFalhaDepoisDoCommitEConcluidaNaProximaAber
 // removed, so the planner does not receive orders the ERP does not know it
 // sent.
 TEST_F(RemessaComFalhas, RegistroQueFalhaRemoveOsArquivosESemMensagemDeSucesso) {
-    db::executeSql(banco.session(), "CREATE TRIGGER NORVA_VEN.RECUSA_REGISTRO BEFORE INSERT ON PEDIDO_INTEGRACAO "
-                                    "BEGIN SELECT RAISE(ABORT, 'ORA-01654: unable to extend index'); END");
+    testsupport::refuseInserts(banco.session(), "NORVA_VEN.PEDIDO_INTEGRACAO", "registro recusado");
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.nome);
         prepararLayout(layout.codigo);
@@ -166,7 +165,7 @@ TEST_F(RemessaComFalhas, RegistroQueFalhaRemoveOsArquivosESemMensagemDeSucesso) 
         EXPECT_EQ(registros("PEDIDO_INTEGRACAO"), 0);
         EXPECT_EQ(registros("CLIENTE_INTEGRACAO"), 0); // Visilog's customers too
         EXPECT_FALSE(disseSucesso());
-        EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{"ORA-01654: unable to extend index"});
+        EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{testsupport::engineError("registro recusado")});
     }
 }
 

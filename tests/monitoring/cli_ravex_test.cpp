@@ -17,6 +17,7 @@
 #include "support/cli_run.h"
 #include "support/erp_database.h"
 #include "support/loopback_server.h"
+#include "support/table_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -175,8 +176,8 @@ TEST_F(RavexCli, VeiculosSendOneActionPerVehicleInTheOrderGiven) {
     for (const auto& p : pedidos)
         if (p.path == "/rx/veiculos") placas.push_back(p.body.substr(p.body.find("\"placa\""), 17));
     EXPECT_EQ(placas, (std::vector<std::string>{R"("placa":"AAA0007")", R"("placa":"AAA0003")"}));
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ID_INTEGRACAO_RAVEX, ',') FROM (SELECT ID_INTEGRACAO_RAVEX FROM "
-                    "NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO IN (3, 7) ORDER BY CODIGO_EQUIPAMENTO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*abrir(), "SELECT ID_INTEGRACAO_RAVEX FROM "
+                    "NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO IN (3, 7) ORDER BY CODIGO_EQUIPAMENTO")),
               "ID-2,ID-1");
 }
 

@@ -7,6 +7,7 @@
 #include "registry/batch_store.h"
 #include "registry/text_result_window.h"
 #include "registry_db.h"
+#include "support/erp_database.h"
 
 using registry::ResultRow;
 using testsupport::FakeRelay;
@@ -259,9 +260,8 @@ TEST_F(BatchCheck, RegistryFailuresNeverStopTheRunAndUnreachedRelaysAreNotExempt
 TEST_F(BatchCheck, ADatabaseErrorShowsTheOrderAsAnErrorAndTheRunGoesOn) {
     relay.setFixture("cad_111_inativo.xml");
     // The blocking history of customer 8 cannot be written.
-    erp.session->executeScript(
-        "CREATE TRIGGER NORVA_FIN.TRG_FALHA BEFORE INSERT ON HISTORICO_BLOQUEIO_CLIENTE "
-        "WHEN NEW.CODIGO_CLIENTE = 8 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END;");
+    testsupport::refuseInserts(*erp.session, "NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE", "falha simulada",
+                               "NEW.CODIGO_CLIENTE = 8");
     add({401, 8, "22222222000122"});
     add({402, 9, "22222222000122"});
     auto summary = run();

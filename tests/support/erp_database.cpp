@@ -149,6 +149,39 @@ std::string ErpDatabase::cliEnvironment() const {
     return onServer() ? "ROTEIRIZACAO_CONFIG=" + settingsFile_ + " " : std::string();
 }
 
+void refuseInserts(db::Session& session, const std::string& table, const std::string& message,
+                   const std::string& condition) {
+    const auto dot = table.find('.');
+    const std::string schema = table.substr(0, dot), name = table.substr(dot + 1);
+    const std::string trigger = "RECUSA_" + name;
+    if (onServerEngine()) {
+        const std::string raise = "RAISE EXCEPTION '" + message + "';";
+        session.executeScript("CREATE FUNCTION " + schema + "." + trigger +
+                              "() RETURNS TRIGGER LANGUAGE plpgsql AS $$ BEGIN " +
+                              (condition.empty() ? raise : "IF " + condition + " THEN " + raise + " END IF;") +
+                              " RETURN NEW; END $$");
+        session.executeScript("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + table +
+                              " FOR EACH ROW EXECUTE FUNCTION " + schema + "." + trigger + "()");
+        return;
+    }
+    session.executeScript("CREATE TRIGGER " + schema + "." + trigger + " BEFORE INSERT ON " + name +
+                          (condition.empty() ? "" : " WHEN " + condition) + " BEGIN SELECT RAISE(ABORT, '" +
+                          message + "'); END;");
+}
+
+void setServerClock(db::Session& session, const std::string& iso) {
+    setenv("ERP_SERVER_CLOCK", iso.c_str(), 1);
+    if (onServerEngine())
+        db::executeSql(session, "SELECT SET_CONFIG('erp.server_clock', :RELOGIO, FALSE)",
+                       {{"RELOGIO", db::Value(db::Session::clockOverride()->toIso())}});
+}
+
+std::string engineError(const std::string& text) { return onServerEngine() ? "ERROR: " + text : text; }
+
+std::string divisionByZero() {
+    return onServerEngine() ? "ERROR: division by zero" : "ORA-01476: divisor is equal to zero";
+}
+
 std::unique_ptr<db::Session> openErpSession() {
     if (!onServerEngine()) {
         auto s = db::Session::open(db::SessionOptions{});

@@ -79,6 +79,22 @@ inline void selectCompany(db::Session& session, std::int64_t company) {
     session.callProcedure("NORVA.PKG_NORVA.SET_EMPRESA", {db::Value(company)});
 }
 
+// Makes every insert into `table` ("SCHEMA.TABLE") fail with `message`, or
+// only those whose new row meets `condition` (SQL on NEW.<column>): the
+// database refusing a write, written as a trigger of the engine under test.
+void refuseInserts(db::Session& session, const std::string& table, const std::string& message,
+                   const std::string& condition = {});
+// How the engine under test words an error a statement raised with `text`
+// (the server puts its severity first).
+std::string engineError(const std::string& text);
+// The engine's own text for a division by zero.
+std::string divisionByZero();
+
+// Sets ERP_SERVER_CLOCK to `iso` ("2026-12-15 10:00:00") for a session
+// already open: a server session takes the clock when it opens, so it is
+// told again; the embedded engine reads the variable each time.
+void setServerClock(db::Session& session, const std::string& iso);
+
 // For the test mains: skips the whole program on a server run without
 // PostgreSQL, saying what is missing.
 ::testing::Environment* serverEngineEnvironment();
