@@ -120,7 +120,9 @@ long long Banco::contar(const std::string& sql) {
 }
 
 std::filesystem::path pastaTemporaria(const std::string& nome) {
-    auto p = std::filesystem::path(TEST_BINARY_DIR) / "dispatch_files" / nome;
+    // The same test runs on both engines, maybe at the same moment.
+    auto p = std::filesystem::path(TEST_BINARY_DIR) / "dispatch_files" /
+             (testsupport::onServerEngine() ? nome + "_servidor" : nome);
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p.parent_path());
     return p;
