@@ -180,8 +180,14 @@ std::string listaSql(const db::Dialect& d, Lista lista, char filtro) {
          "LEFT JOIN NORVA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA ";
 
     s += "WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PA.ROTEIRIZAR_PEDIDOS_FILTRO = :FILTRO ";
-    if (data) s += "AND " + std::string(data) + " BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
-    else s += "AND 1 = 0 AND :DATA_INICIAL IS NOT NULL AND :DATA_FINAL IS NOT NULL ";
+    if (data) {
+        s += "AND " + std::string(data) + " BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
+    } else {
+        // The dates stay parameters of a list that lists nothing; cast, so a
+        // server can tell their type where no column gives it.
+        s += "AND 1 = 0 AND CAST(:DATA_INICIAL AS TIMESTAMP) IS NOT NULL "
+             "AND CAST(:DATA_FINAL AS TIMESTAMP) IS NOT NULL ";
+    }
     if (!enviados) {
         s += "AND P.FECHADO = 1 AND P.SITUACAO = PA.ROTEIRIZAR_PEDIDOS "
              "AND NOT EXISTS (SELECT 1 FROM NORVA_VEN.PEDIDO_INTEGRACAO X WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) "

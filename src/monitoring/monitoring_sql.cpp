@@ -113,8 +113,8 @@ void atualizarPonteiro(db::Session& s, std::int64_t idIntegracaoRecurso, const s
 }
 
 db::DataSet Q_Romaneio(db::Session& s, std::int64_t empresa, std::int64_t romaneio) {
-    db::Query q(s, "SELECT COALESCE(R.ID_VIAGEM_TRAFEGUS, 0) ID_VIAGEM_TRAFEGUS,"
-                   " COALESCE(P.ROTA_MONITORAMENTO_ID, 0) ROTA_MONITORAMENTO_ID,"
+    db::Query q(s, "SELECT COALESCE(R.ID_VIAGEM_TRAFEGUS, '0') ID_VIAGEM_TRAFEGUS,"
+                   " COALESCE(P.ROTA_MONITORAMENTO_ID, '0') ROTA_MONITORAMENTO_ID,"
                    " SUBSTR('000000000000000' || P.SEQUENCIAL_PEDIDO, -15) SEQUENCIAL_PEDIDO,"
                    " COALESCE(R.STATUS_MONITORAMENTO, 0) STATUS_MONITORAMENTO, R.SEQUENCIAL_ROMANEIO,"
                    " CASE WHEN P.ROTA_MONITORAMENTO_ID IS NULL THEN 1 ELSE 0 END ROTA_MONITORAMENTO_PENDENTE,"

@@ -15,6 +15,7 @@
 #include "errors/handler.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
+#include "support/erp_database.h"
 
 using consoletest::Erp;
 using consoletest::Order;
@@ -40,7 +41,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATI
         errors::setApplicationHandler(nullptr);
     }
     void open(long long empresa) {
-        erp.session->setCurrentCompany(empresa);
+        testsupport::selectCompany(*erp.session, empresa);
         w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(erp.connection, &dialogs);
         w->prepararExibicao();
     }

@@ -7,6 +7,7 @@
 
 #include "console_fixture.h"
 #include "database/schema/schema.h"
+#include "support/erp_database.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -16,8 +17,11 @@ struct Run {
     std::string out;
 };
 
+// The suite's database.
+testsupport::ErpDatabase* erp = nullptr;
+
 Run run(const std::string& args) {
-    std::string cmd = std::string(TEST_BINARY_DIR) + "/roteirizacao localizar " + args + " 2>&1";
+    std::string cmd = (erp ? erp->cliEnvironment() : std::string()) + std::string(TEST_BINARY_DIR) + "/roteirizacao localizar " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -31,34 +35,36 @@ class CliLocalizar : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new testsupport::ScratchDir;
-        db::SessionOptions o;
-        o.dataFolder = dir->path();
-        o.createMissing = true;
-        consoletest::Erp erp(db::Session::open(o));
-        erp.addPlainOrder(1);
-        erp.addPlainOrder(2, 103);
+        erp = new testsupport::ErpDatabase(dir->path());
+        consoletest::Erp banco(erp->open());
+        banco.addPlainOrder(1);
+        banco.addPlainOrder(2, 103);
         consoletest::Order b{3};
         b.sintegra = "B";
-        erp.addOrder(b);
-        erp.addItem(3, {});
-        erp.addOrder(consoletest::Order{4});
+        banco.addOrder(b);
+        banco.addItem(3, {});
+        banco.addOrder(consoletest::Order{4});
         consoletest::Item half;
         half.quantidade = 2.5;
-        erp.addItem(4, half);
+        banco.addItem(4, half);
         // Two imports after the period of the order lists: one keeps its
         // planner file (with a comma, quotes and line breaks), one has none.
         const std::string arquivo = "1;\"ABC\",X\r\n2;DEF\r\n\xC9\r\n";
-        db::executeSql(*erp.session,
+        db::executeSql(*banco.session,
                        "INSERT INTO NORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
                        "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO, ARQUIVO) VALUES (7, 1, '2026-12-20 09:00:00', "
                        "'rotas.txt', 'F', :A)",
                        {{"A", db::Value(db::Blob{arquivo})}});
-        db::executeSql(*erp.session,
+        db::executeSql(*banco.session,
                        "INSERT INTO NORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
                        "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO) VALUES (8, 1, '2026-12-21 09:00:00', NULL, 'P')");
     }
-    static void TearDownTestSuite() { delete dir; }
-    static std::string banco() { return "--banco '" + dir->path().string() + "' --empresa 1 "; }
+    static void TearDownTestSuite() {
+        delete erp;
+        erp = nullptr;
+        delete dir;
+    }
+    static std::string banco() { return erp->cliArguments() + "--empresa 1 "; }
     static testsupport::ScratchDir* dir;
 };
 testsupport::ScratchDir* CliLocalizar::dir = nullptr;

@@ -9,7 +9,7 @@
 #include "database/connection.h"
 #include "database/query.h"
 #include "database/schema/schema.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 namespace consoletest {
 
@@ -106,10 +106,15 @@ INSERT INTO NORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PE
 
     void addItem(long long order, const Item& i) {
         db::executeSql(*session,
-                       "INSERT INTO NORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
-                       "QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, PESO_MEDIO_ESTOQUE, "
-                       "EXPEDIDO, MODO_EMBARQUE, ROTULO) VALUES (:P, :PR, :Q, :QE, :QP, :VU, :TU, :PM, :EX, :ME, :RO)",
-                       {{"P", order}, {"PR", i.produto}, {"Q", opt(i.quantidade)}, {"QE", opt(i.quantidadeExpedido)},
+                       "INSERT INTO NORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                       "QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, "
+                       "PESO_MEDIO_ESTOQUE, EXPEDIDO, MODO_EMBARQUE, ROTULO) "
+                       "VALUES (:K, :P, :PR, :Q, :QE, :QP, :VU, :TU, :PM, :EX, :ME, :RO)",
+                       {{"K", ++lastKey_},
+                        {"P", order},
+                        {"PR", i.produto},
+                        {"Q", opt(i.quantidade)},
+                        {"QE", opt(i.quantidadeExpedido)},
                         {"QP", opt(i.quantidadePeso)}, {"VU", opt(i.valorUnitario)}, {"TU", i.tipoUnidade},
                         {"PM", opt(i.pesoMedio)}, {"EX", i.expedido}, {"ME", opt(i.modoEmbarque)},
                         {"RO", opt(i.rotulo)}});
@@ -126,13 +131,18 @@ INSERT INTO NORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PE
 
     void markSent(long long seq, const std::string& arquivo = "PEDIDOS_1.TXT", const std::string& situacao = "E") {
         db::executeSql(*session,
-                       "INSERT INTO NORVA_VEN.PEDIDO_INTEGRACAO (SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, "
-                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:S, 'L', :SI, :N)",
-                       {{"S", seq}, {"SI", situacao}, {"N", arquivo}});
+                       "INSERT INTO NORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+                       "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:K, :S, 'L', :SI, :N)",
+                       {{"K", ++lastKey_}, {"S", seq}, {"SI", situacao}, {"N", arquivo}});
     }
 
     std::unique_ptr<db::Session> session;
     db::Connection connection;
+
+private:
+    // Keys the rows get here, as the ERP's sequences would give them (only
+    // SQLite would make them up).
+    long long lastKey_ = 900000;
 };
 
 } // namespace consoletest

@@ -20,6 +20,7 @@
 #include "errors/handler.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
+#include "support/erp_database.h"
 
 using consoletest::Item;
 using consoletest::Order;
@@ -76,15 +77,19 @@ TEST_F(Window, EachLayoutSetsCaptionPagesAndButtons) {
 }
 
 TEST_F(Window, DefaultPeriodsComeFromTheServerDate) {
-    erp.session->setCurrentCompany(1);
+    // The clock is set before the database session opens: a server session
+    // takes it when it opens.
     qputenv("ERP_SERVER_CLOCK", "2026-03-05T17:45:00");
-    w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(erp.connection, &dialogs);
+    consoletest::Erp noRelogio;
+    testsupport::selectCompany(*noRelogio.session, 1);
+    w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(noRelogio.connection, &dialogs);
     w->prepararExibicao();
     qputenv("ERP_SERVER_CLOCK", "");
     EXPECT_EQ(child<QDateEdit>("edtDataInicial")->date(), QDate(2026, 2, 3));
     EXPECT_EQ(child<QDateEdit>("edtDataFinal")->date(), QDate(2026, 3, 5));
     EXPECT_EQ(child<QDateEdit>("cxDtInicialCargaDados")->date(), QDate(2025, 3, 10));
     EXPECT_EQ(child<QDateEdit>("cxDtFinalCargaDados")->date(), QDate(2026, 3, 5));
+    w.reset(); // before the session it uses
 }
 
 // The caption and the button captions follow the company in the box: a
@@ -222,7 +227,7 @@ TEST_F(Window, ListErrorReachesTheErrorHandlerAndTheListStaysClosed) {
     open(1);
     click("B_Localizar");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("divisor is equal to zero"), std::string::npos);
+    EXPECT_NE(errors[0].find(testsupport::divisionByZero()), std::string::npos) << errors[0];
     EXPECT_FALSE(w->console().pedidos.isOpen);
     EXPECT_EQ(grid("cxGridPendentes")->model()->rowCount(), 0);
 }

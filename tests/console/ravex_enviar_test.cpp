@@ -16,6 +16,7 @@
 #include "ui/scripted_dialogs.h"
 #include "wiring/console_hooks.h"
 #include "wiring/monitoramento_console.h"
+#include "support/erp_database.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ UPDATE NORVA_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = 'PROD-' || SEQUENCIAL_PRODUTO
         wiring::instalarHooks(console, pecas);
         // The console opens on a PathFind company, then the box moves to the
         // Ravex one.
-        erp.session->setCurrentCompany(1);
+        testsupport::selectCompany(*erp.session, 1);
         console.show();
         console.selecionarEmpresa(2);
         console.dataInicial = db::DateTime::fromParts(2026, 12, 1);

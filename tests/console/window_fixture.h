@@ -17,6 +17,7 @@
 #include "console_fixture.h"
 #include "errors/handler.h"
 #include "ui/scripted_dialogs.h"
+#include "support/erp_database.h"
 
 namespace consoletest {
 
@@ -35,7 +36,7 @@ struct Window : ::testing::Test {
         errors::setApplicationHandler(nullptr);
     }
     void open(long long empresa) {
-        erp.session->setCurrentCompany(empresa);
+        testsupport::selectCompany(*erp.session, empresa);
         w = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(erp.connection, &dialogs);
         w->prepararExibicao();
         w->findChild<QDateEdit*>("edtDataInicial")->setDate(QDate(2026, 12, 1));

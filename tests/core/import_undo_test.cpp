@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "database/embedded/routines_internal.h"
+#include "database/schema/description.h"
 #include "returns/pathfind_import.h"
 #include "returns/return_db.h"
 #include "support/returns_files.h"
@@ -18,11 +18,8 @@ namespace {
 
 class ImportUndoTest : public ReturnDb {
 protected:
-    void SetUp() override {
-        ReturnDb::SetUp();
-        // The real package, not the fixture's spy on the stop sequencing.
-        db::routines::installManifestPackage(*s);
-    }
+    // The database's own stop sequencing, not the fixture's spy.
+    bool spiesOnStopSequencing() const override { return false; }
 
     double import(const std::string& bytes, PathFindVariant variant = PathFindVariant::Standard) {
         PathFindImport imp(*s, dialogs, progress);
@@ -33,19 +30,14 @@ protected:
         s->callProcedure("NORVA_VEN.PKG_ROMANEIO.DESFAZER_ROTEIRIZADOS", {db::Value(static_cast<long long>(id))});
     }
 
-    // Every row of every table of every schema file, as text. The session's
-    // key lists (temp) are private scratch, the main database holds only the
-    // layer's bookkeeping (each commit's witness) and the sequences live
-    // apart: a draw is never given back.
+    // Every row of every ERP table, as text. The session's key lists are
+    // private scratch, the layer's bookkeeping (each commit's witness) is no
+    // ERP table and the sequences live apart: a draw is never given back.
     std::string everyTable() {
         std::string out;
-        auto schemas = rows("PRAGMA database_list");
-        for (std::size_t d = 0; d < schemas.size(); ++d) {
-            const std::string schema = schemas.at(d, "name").asString();
-            if (schema == "temp" || schema == "main") continue;
-            auto tables = rows("SELECT name FROM \"" + schema + "\".sqlite_master WHERE type = 'table' ORDER BY name");
-            for (std::size_t t = 0; t < tables.size(); ++t) {
-                const std::string table = schema + "." + tables.at(t, 0).asString();
+        for (const db::schema::Schema* schema : db::schema::all()) {
+            for (const auto& t : schema->tables) {
+                const std::string table = std::string(schema->name) + "." + std::string(t.name);
                 auto r = rows("SELECT * FROM " + table);
                 std::vector<std::string> lines;
                 for (std::size_t i = 0; i < r.size(); ++i) {

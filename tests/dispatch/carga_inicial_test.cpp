@@ -15,6 +15,7 @@
 #include "ui/scripted_dialogs.h"
 #include "wiring/console_hooks.h"
 #include "wiring/contexts.h"
+#include "support/erp_database.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -50,7 +51,7 @@ protected:
         pasta = pastaTemporaria(std::string("carga_") +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         banco.parametros(3, pasta.string());
-        banco.session().setCurrentCompany(1);
+        testsupport::selectCompany(banco.session(), 1);
         conexao.adopt(&banco.session());
         console = std::make_unique<console::Console>(conexao, dialogs, progresso);
         console->show();
@@ -72,8 +73,9 @@ protected:
     }
 
     void grupo(long long familia, long long codigo, int ativo = 1) {
-        sql("INSERT OR IGNORE INTO NORVA_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (:F, :D)",
-            {{"F", familia}, {"D", "FAMILIA " + std::to_string(familia)}});
+        if (banco.contar("SELECT COUNT(*) FROM NORVA_MAT.FAMILIA WHERE CODIGO_FAMILIA = " + std::to_string(familia)) == 0)
+            sql("INSERT INTO NORVA_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (:F, :D)",
+                {{"F", familia}, {"D", "FAMILIA " + std::to_string(familia)}});
         sql("INSERT INTO NORVA_MAT.GRUPO (CODIGO_GRUPO, CODIGO_FAMILIA, DESCRICAO, ATIVO) VALUES (:G, :F, :D, :A)",
             {{"G", codigo}, {"F", familia}, {"D", "GRUPO " + std::to_string(codigo)}, {"A", ativo}});
     }

@@ -8,6 +8,7 @@
 #include "dispatch/escritores.h"
 #include "fixture.h"
 #include "ui/scripted_dialogs.h"
+#include "support/erp_database.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -174,7 +175,7 @@ TEST_F(Escritores, ProdutoSemPesoFalhaComAMensagemDoEscritor) {
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(dialogs.texts(Kind::Error).size(), 1u);
     EXPECT_EQ(dialogs.texts(Kind::Error)[0], "Não foi possível gerar o arquivo de remessa para pedidos! \r"
-                                             "Ocorreu o seguinte erro: ORA-01476: divisor is equal to zero");
+                                             "Ocorreu o seguinte erro: " + testsupport::divisionByZero());
     EXPECT_TRUE(arquivos(pasta).empty()); // the statement failed before a file was chosen
 }
 

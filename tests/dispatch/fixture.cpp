@@ -6,12 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "database/schema/schema.h"
+#include "support/erp_database.h"
 
 namespace dispatch_test {
 
-Banco::Banco() : session_(db::Session::open(db::SessionOptions{})) {
-    db::createSchema(*session_);
+Banco::Banco() : session_(testsupport::openErpSession()) {
     db::executeSql(*session_, "INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA UM')");
     db::executeSql(*session_, "INSERT INTO NORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'SAO PAULO')");
     db::executeSql(*session_, "INSERT INTO NORVA_MAT.ESTADO (UF, NOME) VALUES ('EX', 'EXTERIOR')");
@@ -121,7 +120,9 @@ long long Banco::contar(const std::string& sql) {
 }
 
 std::filesystem::path pastaTemporaria(const std::string& nome) {
-    auto p = std::filesystem::path(TEST_BINARY_DIR) / "dispatch_files" / nome;
+    // The same test runs on both engines, maybe at the same moment.
+    auto p = std::filesystem::path(TEST_BINARY_DIR) / "dispatch_files" /
+             (testsupport::onServerEngine() ? nome + "_servidor" : nome);
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p.parent_path());
     return p;

@@ -14,6 +14,7 @@
 #include "fixture.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/contexts.h"
+#include "support/erp_database.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -58,7 +59,7 @@ protected:
         banco.pedido({.sequencial = 12, .cliente = 300});
         pasta = pastaTemporaria(::testing::UnitTest::GetInstance()->current_test_info()->name());
         banco.parametros(3, pasta.string());
-        banco.session().setCurrentCompany(1);
+        testsupport::selectCompany(banco.session(), 1);
         conexao.adopt(&banco.session());
         console = std::make_unique<ConsoleContada>(conexao, dialogs, progress);
         console->show();

@@ -14,6 +14,7 @@
 #include "support/xls_dump.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/contexts.h"
+#include "support/erp_database.h"
 
 using namespace dispatch;
 using namespace dispatch_test;
@@ -44,7 +45,7 @@ protected:
         banco.pedido({.sequencial = 12, .cliente = 300});
         banco.pedido({.sequencial = 13, .cliente = 400});
         pasta = pastaTemporaria(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        banco.session().setCurrentCompany(1);
+        testsupport::selectCompany(banco.session(), 1);
         conexao.adopt(&banco.session());
         deps.dataServidor = [] { return db::DateTime::fromParts(2026, 12, 15, 10, 0, 0); };
     }

@@ -14,6 +14,7 @@
 #include "dispatch/gerar_flow.h"
 #include "dispatch/unidade_remessa.h"
 #include "fixture.h"
+#include "support/erp_database.h"
 #include "support/fault_files.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/contexts.h"
@@ -47,7 +48,7 @@ protected:
         banco.pedido({.sequencial = 11, .cliente = 237});
         banco.pedido({.sequencial = 12, .cliente = 300});
         pasta = pastaTemporaria(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        banco.session().setCurrentCompany(1);
+        testsupport::selectCompany(banco.session(), 1);
         conexao.adopt(&banco.session());
         deps.dataServidor = [] { return db::DateTime::fromParts(2026, 12, 15, 10, 0, 0); };
         deps.arquivos = &falhas;
@@ -155,8 +156,7 @@ TEST_F(RemessaComFalhas, PublicacaoQueFalhaDepoisDoCommitEConcluidaNaProximaAber
 // removed, so the planner does not receive orders the ERP does not know it
 // sent.
 TEST_F(RemessaComFalhas, RegistroQueFalhaRemoveOsArquivosESemMensagemDeSucesso) {
-    db::executeSql(banco.session(), "CREATE TRIGGER NORVA_VEN.RECUSA_REGISTRO BEFORE INSERT ON PEDIDO_INTEGRACAO "
-                                    "BEGIN SELECT RAISE(ABORT, 'ORA-01654: unable to extend index'); END");
+    testsupport::refuseInserts(banco.session(), "NORVA_VEN.PEDIDO_INTEGRACAO", "registro recusado");
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.nome);
         prepararLayout(layout.codigo);
@@ -165,7 +165,7 @@ TEST_F(RemessaComFalhas, RegistroQueFalhaRemoveOsArquivosESemMensagemDeSucesso) 
         EXPECT_EQ(registros("PEDIDO_INTEGRACAO"), 0);
         EXPECT_EQ(registros("CLIENTE_INTEGRACAO"), 0); // Visilog's customers too
         EXPECT_FALSE(disseSucesso());
-        EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{"ORA-01654: unable to extend index"});
+        EXPECT_EQ(dialogs.texts(Kind::Error), std::vector<std::string>{testsupport::engineError("registro recusado")});
     }
 }
 
@@ -197,9 +197,13 @@ TEST_F(RemessaComFalhas, BancoSomenteLeituraNaoGeraArquivo) {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.nome);
         prepararLayout(layout.codigo);
-        db::executeSql(banco.session(), "PRAGMA query_only = ON");
+        // The engine's own switch to a session that may only read.
+        const bool servidor = testsupport::onServerEngine();
+        db::executeSql(banco.session(), servidor ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
+                                                 : "PRAGMA query_only = ON");
         EXPECT_EQ(B_GerarClick(wiring::contextoGerar(*console), deps), ResultadoGerar::Falhou);
-        db::executeSql(banco.session(), "PRAGMA query_only = OFF");
+        db::executeSql(banco.session(), servidor ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"
+                                                 : "PRAGMA query_only = OFF");
         EXPECT_TRUE(arquivos(pasta).empty());
         EXPECT_EQ(registros("PEDIDO_INTEGRACAO"), 0);
         EXPECT_FALSE(disseSucesso());

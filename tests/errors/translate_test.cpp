@@ -6,7 +6,7 @@
 #include "errors/abort.h"
 #include "errors/handler.h"
 #include "errors/translate.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 namespace {
 

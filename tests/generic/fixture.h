@@ -14,6 +14,7 @@
 #include "database/dataset.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
+#include "support/erp_database.h"
 #include "dispatch/generic/remessa_generica.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
@@ -90,7 +91,7 @@ public:
 
 class GenericFixture : public ::testing::Test {
 protected:
-    GenericFixture() : session(db::Session::open(db::SessionOptions{})) { db::createSchema(*session); }
+    GenericFixture() : session(testsupport::openErpSession()) {}
 
     dispatch::generic::ContextoArquivo contexto() {
         return dispatch::generic::ContextoArquivo{dialogs, progress, pasta.path().string(), [this] { return agora; }};

@@ -14,7 +14,7 @@
 #include "database/query.h"
 #include "errors/handler.h"
 #include "errors/qt/error_dialog.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 #include "ui/qt/library_frame.h"
 #include "ui/scripted_dialogs.h"
 

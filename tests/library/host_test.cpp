@@ -9,7 +9,7 @@
 #include <string>
 
 #include "database/query.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 namespace {
 

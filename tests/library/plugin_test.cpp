@@ -12,7 +12,7 @@
 
 #include "database/query.h"
 #include "roteirizacao.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "database/session.h"
 #include "provider_simulator.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +31,8 @@ protected:
         dir = fs::temp_directory_path() / ("monitoramento_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = banco->open();
         const std::string url = "http://127.0.0.1:" + std::to_string(simulador.porta()) + "/pathfind";
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Empresa Um', '1');
@@ -55,19 +53,21 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
     void TearDown() override {
         simulador.parar();
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
+    CliRun run(const std::string& args) {
+        return testsupport::runCli(cli, args + " " + banco->cliArguments(), dir, banco->cliEnvironment());
+    }
 
     std::string status() {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         return db::selectAll(*s, "SELECT STATUS_MONITORAMENTO FROM NORVA_VEN.ROMANEIO").at(0, 0).asString();
     }
 
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
     simulador::Simulador simulador;
 };
 
@@ -114,9 +114,7 @@ TEST_F(MonitoramentoCli, PathFindEnviaAgainstTheSimulatorPrintsTheColouredLog) {
 
 TEST_F(MonitoramentoCli, TrafegusEnviaAndCancelaAgainstTheSimulator) {
     {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (2, 'Empresa Dois', '2', 'PR');
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, ID_API_CARGA_TRAFEGUS,
@@ -150,10 +148,8 @@ INSERT INTO NORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENC
                          "[verde] Viagem Efetivada com sucesso!\n"),
               std::string::npos)
         << r.out;
-    db::SessionOptions o;
-    o.dataFolder = dir;
     auto estado = [&] {
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         return db::selectAll(*s, "SELECT STATUS_MONITORAMENTO FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 600")
             .at(0, 0)
             .asString();

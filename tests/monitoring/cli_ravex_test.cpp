@@ -15,7 +15,9 @@
 #include "database/schema/schema.h"
 #include "database/session.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 #include "support/loopback_server.h"
+#include "support/table_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +35,8 @@ protected:
         dir = fs::temp_directory_path() / ("ravex_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto s = abrir(true);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = abrir();
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Carnes Ravex'), (1, 'Alfa PathFind');
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO,
@@ -66,15 +68,11 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
                        {{"URL", ravex.url("/rx")}});
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::unique_ptr<db::Session> abrir(bool criar = false) {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = criar;
-        return db::Session::open(o);
-    }
+    std::unique_ptr<db::Session> abrir() { return banco->open(); }
 
     LoopbackAnswer responder(const testsupport::RecordedRequest& r) {
         if (r.path == "/rx/token") return {200, R"({"access_token":"rx-token"})"};
@@ -84,7 +82,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
         if (r.path == "/rx/pedidos" && recusarPedido) return {200, R"({"success":false,"message":"recusado"})"};
         return {200, R"({"success":true,"data":"ID-)" + std::to_string(++ids) + R"("})"};
     }
-    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
+    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " " + banco->cliArguments(), dir, banco->cliEnvironment()); }
     std::vector<std::string> caminhos() {
         std::vector<std::string> out;
         for (const auto& r : ravex.requests())
@@ -97,6 +95,7 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
     }
 
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
     testsupport::LoopbackServer ravex;
     std::atomic<int> ids{0};
     std::atomic<bool> recusarPedido{false};
@@ -177,8 +176,8 @@ TEST_F(RavexCli, VeiculosSendOneActionPerVehicleInTheOrderGiven) {
     for (const auto& p : pedidos)
         if (p.path == "/rx/veiculos") placas.push_back(p.body.substr(p.body.find("\"placa\""), 17));
     EXPECT_EQ(placas, (std::vector<std::string>{R"("placa":"AAA0007")", R"("placa":"AAA0003")"}));
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ID_INTEGRACAO_RAVEX, ',') FROM (SELECT ID_INTEGRACAO_RAVEX FROM "
-                    "NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO IN (3, 7) ORDER BY CODIGO_EQUIPAMENTO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*abrir(), "SELECT ID_INTEGRACAO_RAVEX FROM "
+                    "NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO IN (3, 7) ORDER BY CODIGO_EQUIPAMENTO")),
               "ID-2,ID-1");
 }
 

@@ -13,6 +13,7 @@
 #include "database/session.h"
 #include "provider_simulator.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 #include "support/loopback_server.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +34,8 @@ protected:
         dir = fs::temp_directory_path() / ("ravex_viagem_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto s = sessao(true);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = sessao();
         // Customer 11 is not yet a reference point at Ravex: its delivery is refused.
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (4, 'Carnes Paraná', '4');
@@ -70,16 +71,12 @@ INSERT INTO NORVA_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, D
     }
     void TearDown() override {
         simulador.parar();
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::unique_ptr<db::Session> sessao(bool criar = false) {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = criar;
-        return db::Session::open(o);
-    }
-    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
+    std::unique_ptr<db::Session> sessao() { return banco->open(); }
+    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " " + banco->cliArguments(), dir, banco->cliEnvironment()); }
     // How many of the trip's records carry an id: trip, deliveries, invoices, items.
     std::string comId() {
         auto s = sessao();
@@ -91,6 +88,7 @@ INSERT INTO NORVA_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, D
     }
 
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
     simulador::Simulador simulador;
 };
 
@@ -175,8 +173,8 @@ TEST_F(RavexViagemCli, ARefusedInvoiceFailsTheActionAndKeepsWhatWasSent) {
         s->executeScript("UPDATE NORVA_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 'PR-11' WHERE CODIGO_CLIENTE = 11");
         db::executeSql(*s, "UPDATE NORVA_MAT.INTEGRACAO_API SET URL = :URL", {{"URL", ravex.url("/rx")}});
     }
-    auto r = testsupport::runCli(cli, "monitoramento --empresa 4 --romaneio 700 --acao envia --banco " + dir.string(),
-                                 dir, "ERP_SERVER_CLOCK=2026-12-15T10:00:00 ");
+    auto r = testsupport::runCli(cli, "monitoramento --empresa 4 --romaneio 700 --acao envia " + banco->cliArguments(),
+                                 dir, banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:00:00 ");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("[preto] Nota Fiscal Documento: 9001 Série: 1\n"
                          "[vermelho] {\"success\":false,\"message\":\"nota duplicada\"}\n"

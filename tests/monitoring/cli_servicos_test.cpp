@@ -18,6 +18,7 @@
 #include "database/session.h"
 #include "net/http_client.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 #include "support/loopback_server.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +44,8 @@ protected:
         dir = fs::temp_directory_path() / ("servicos_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto s = abrir(true);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = abrir();
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, 'Um', '1', 'PR'), (2, 'Dois', '2', 'PR');
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND,
@@ -80,16 +81,12 @@ INSERT INTO NORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENC
                        {{"SENHA", kSenha}, {"URL", servico.url("")}});
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::unique_ptr<db::Session> abrir(bool criar = false) {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = criar;
-        return db::Session::open(o);
-    }
-    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " --banco " + dir.string(), dir); }
+    std::unique_ptr<db::Session> abrir() { return banco->open(); }
+    CliRun run(const std::string& args) { return testsupport::runCli(cli, args + " " + banco->cliArguments(), dir, banco->cliEnvironment()); }
     std::string texto(const std::string& sql) {
         auto d = db::selectAll(*abrir(), sql);
         return d.empty() || d.at(0, 0).isNull() ? "<none>" : d.at(0, 0).asString();
@@ -127,6 +124,7 @@ INSERT INTO NORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENC
     };
     std::mutex mutex;
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
     testsupport::LoopbackServer servico, outro;
 };
 

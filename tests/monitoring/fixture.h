@@ -9,7 +9,7 @@
 
 #include "database/query.h"
 #include "monitoring/monitoramento.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 #include "support/scripted_http_client.h"
 #include "ui/clock.h"
 #include "ui/scripted_dialogs.h"

@@ -9,6 +9,7 @@
 #include "monitoring/texts.h"
 #include "net/http_client.h"
 #include "provider_simulator.h"
+#include "support/table_rows.h"
 
 namespace monitoring_test {
 namespace {
@@ -144,12 +145,12 @@ TEST_F(RavexPedidoTest, AnOrderWhoseEveryRecordIsNewSendsTheWholeChainInOrder) {
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX || '/' || ID_UF_RAVEX || '/' || ID_CIDADE_RAVEX FROM NORVA_FIN.CLIENTE "
                     "WHERE CODIGO_CLIENTE = 40"),
               "PR-1/UF-35/C-3550");
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ID_INTEGRACAO_RAVEX, ',') FROM (SELECT ID_INTEGRACAO_RAVEX FROM "
-                    "NORVA_VEN.PRODUTO ORDER BY SEQUENCIAL_PRODUTO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*s, "SELECT ID_INTEGRACAO_RAVEX FROM "
+                    "NORVA_VEN.PRODUTO ORDER BY SEQUENCIAL_PRODUTO")),
               "PROD-A,PROD-B");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_RAVEX FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 401"), "9001");
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ID_INTEGRACAO_RAVEX, ',') FROM (SELECT ID_INTEGRACAO_RAVEX FROM "
-                    "NORVA_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_ITEM_PEDIDO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*s, "SELECT ID_INTEGRACAO_RAVEX FROM "
+                    "NORVA_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_ITEM_PEDIDO")),
               "IT-1,IT-2");
     EXPECT_EQ(integracao(), "F E API");
 
@@ -365,8 +366,8 @@ TEST_P(RavexPedidoRetomada, TheNextRunSendsOnlyWhatIsMissing) {
     const auto todas = chamadas();
     EXPECT_EQ(std::vector<std::string>(todas.begin() + static_cast<std::ptrdiff_t>(antes), todas.end()),
               c.chamadasRetomada);
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ID_INTEGRACAO_RAVEX, ',') FROM (SELECT ID_INTEGRACAO_RAVEX FROM "
-                    "NORVA_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_ITEM_PEDIDO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*s, "SELECT ID_INTEGRACAO_RAVEX FROM "
+                    "NORVA_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_ITEM_PEDIDO")),
               "IT-1,IT-2");
     EXPECT_EQ(integracao(), "F E API");
 }

@@ -6,6 +6,7 @@
 #include "console/routed/routed_queries.h"
 #include "fixture.h"
 #include "support/scripted_http_client.h"
+#include "support/table_rows.h"
 
 namespace monitoring_test {
 namespace {
@@ -149,8 +150,8 @@ TEST_F(RavexRoteirizadorTest, TwoRoutesOfThreeOrdersBecomeTwoManifests) {
                     "AND USUARIO_INCLUSAO_ROMANEIO IS NOT NULL AND DATA_INCLUSAO_ROMANEIO IS NOT NULL"),
               "6");
     // The stop sequencing ran for each manifest: loading orders 1..3.
-    EXPECT_EQ(texto("SELECT GROUP_CONCAT(ORDEM_CARREGAMENTO, ',') FROM (SELECT ORDEM_CARREGAMENTO FROM "
-                    "NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO BETWEEN 301 AND 306 ORDER BY SEQUENCIAL_PEDIDO)"),
+    EXPECT_EQ(testsupport::joined(db::selectAll(*s, "SELECT ORDEM_CARREGAMENTO FROM "
+                    "NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO BETWEEN 301 AND 306 ORDER BY SEQUENCIAL_PEDIDO")),
               "3,2,1,1,2,3");
 
     EXPECT_EQ(textos(*m), (std::vector<std::string>{
@@ -196,7 +197,7 @@ TEST_F(RavexRoteirizadorTest, RefusedOrdersAreLoggedTheOthersPlacedAndNoFurtherR
     EXPECT_TRUE(rx.requestsTo("GET", "/rx/rotas/R2/itens").empty());
     EXPECT_EQ(vinculos(), (std::vector<std::string>{"301:R1:3:ABC 1234", "302:R1:6:ABC 1234"}));
     EXPECT_EQ(texto("SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 307"), "700");
-    EXPECT_EQ(texto("SELECT COALESCE(SEQUENCIAL_ROMANEIO, 'none') FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 308"),
+    EXPECT_EQ(texto("SELECT CASE WHEN SEQUENCIAL_ROMANEIO IS NULL THEN 'none' END FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 308"),
               "none");
     EXPECT_EQ(textos(*m), (std::vector<std::string>{
                               "[preto] Localizando Rotas",

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "monitoring/ravex_corpos.h"
 #include "monitoring/ravex_viagem_sql.h"
+#include "support/erp_database.h"
 
 namespace monitoring_test {
 namespace {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         MonitoringTest::SetUp();
         if (const char* c = std::getenv("ERP_SERVER_CLOCK")) relogioAnterior_ = c;
-        setenv("ERP_SERVER_CLOCK", "2026-12-15 10:00:00", 1);
+        testsupport::setServerClock(*s, "2026-12-15 10:00:00");
         s->executeScript(R"SQL(
 UPDATE NORVA_VEN.PARAMETROS SET ID_EMPRESA_RAVEX = '517', ID_EMBARCADOR_RAVEX = '88' WHERE CODIGO_EMPRESA = 3;
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'CARNES PARANA LTDA', '3');
@@ -442,20 +443,21 @@ TEST_F(RavexViagemTest, ALookupThatFailsEndsTheSendBeforeTheTrip) {
 // A cancelled manifest, a transshipment or one with a returned invoice is no
 // invoiced trip: nothing is sent.
 TEST_F(RavexViagemTest, ManifestsThatAreNoInvoicedTripAreRefused) {
-    const char* casos[] = {
-        "UPDATE NORVA_VEN.ROMANEIO SET SITUACAO = 'c'",
-        "UPDATE NORVA_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1",
-        "INSERT INTO NORVA_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 2002)",
+    // Each case with the statement that puts the manifest back as it was.
+    const std::pair<const char*, const char*> casos[] = {
+        {"UPDATE NORVA_VEN.ROMANEIO SET SITUACAO = 'c'", "UPDATE NORVA_VEN.ROMANEIO SET SITUACAO = NULL"},
+        {"UPDATE NORVA_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1", "UPDATE NORVA_VEN.ROMANEIO SET TRANSBORDO_CARGA = NULL"},
+        {"INSERT INTO NORVA_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 2002)",
+         "DELETE FROM NORVA_MAT.NOTA_DEVOLUCAO"},
     };
-    for (const char* c : casos) {
-        s->executeScript("SAVEPOINT caso");
+    for (const auto& [c, desfaz] : casos) {
         exec(c);
         auto m = envia();
         EXPECT_TRUE(m->estado.vErro) << c;
         EXPECT_EQ(textos(*m).back(), "[vermelho] Atenção, romaneio sem viagem faturada: cancelado, transbordo ou "
                                      "com nota fiscal devolvida")
             << c;
-        s->executeScript("ROLLBACK TO caso; RELEASE caso");
+        exec(desfaz);
     }
     // Only the token was asked for.
     for (const auto& r : http.requests()) EXPECT_NE(r.url.find("/token"), std::string::npos) << r.url;

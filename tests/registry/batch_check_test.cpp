@@ -7,6 +7,7 @@
 #include "registry/batch_store.h"
 #include "registry/text_result_window.h"
 #include "registry_db.h"
+#include "support/erp_database.h"
 
 using registry::ResultRow;
 using testsupport::FakeRelay;
@@ -50,9 +51,10 @@ protected:
     void add(const Pedido& p) {
         pedidos.data.appendRow({p.sequencial, p.consultaSefaz, p.selecionado ? "1" : "0", p.cgc, p.uf, p.tipoPessoa,
                                 1, p.cliente, p.representante});
-        erp.exec("INSERT OR IGNORE INTO NORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
-                 "VALUES (:C, 'CLIENTE', :G, :T)",
-                 {{"C", p.cliente}, {"G", p.cgc}, {"T", p.tipoPessoa}});
+        if (erp.count("NORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = " + std::to_string(p.cliente)) == 0)
+            erp.exec("INSERT INTO NORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+                     "VALUES (:C, 'CLIENTE', :G, :T)",
+                     {{"C", p.cliente}, {"G", p.cgc}, {"T", p.tipoPessoa}});
         erp.exec("INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE) VALUES (:P, 1, :C)",
                  {{"P", p.sequencial}, {"C", p.cliente}});
     }
@@ -258,9 +260,8 @@ TEST_F(BatchCheck, RegistryFailuresNeverStopTheRunAndUnreachedRelaysAreNotExempt
 TEST_F(BatchCheck, ADatabaseErrorShowsTheOrderAsAnErrorAndTheRunGoesOn) {
     relay.setFixture("cad_111_inativo.xml");
     // The blocking history of customer 8 cannot be written.
-    erp.session->executeScript(
-        "CREATE TRIGGER NORVA_FIN.TRG_FALHA BEFORE INSERT ON HISTORICO_BLOQUEIO_CLIENTE "
-        "WHEN NEW.CODIGO_CLIENTE = 8 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END;");
+    testsupport::refuseInserts(*erp.session, "NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE", "falha simulada",
+                               "NEW.CODIGO_CLIENTE = 8");
     add({401, 8, "22222222000122"});
     add({402, 9, "22222222000122"});
     auto summary = run();

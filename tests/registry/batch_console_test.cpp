@@ -9,6 +9,7 @@
 #include "support/fake_relay.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/contexts.h"
+#include "support/erp_database.h"
 
 using testsupport::FakeRelay;
 
@@ -28,7 +29,7 @@ struct BatchOnConsole : ::testing::Test {
                        "INSERT INTO NORVA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, "
                        "EDOC_USUARIO, EDOC_SENHA) VALUES (1, '127.0.0.1', :P, 'G', 'u', 'p')",
                        {{"P", relay.port()}});
-        erp.session->setCurrentCompany(1);
+        testsupport::selectCompany(*erp.session, 1);
         relay.setAnswerFor("12345678000190", FakeRelay::fixtureAnswer("cad_111_inativo.xml"));
         relay.setAnswerFor("98765432000110", FakeRelay::fixtureAnswer("cad_111_ativo.xml"));
     }

@@ -7,7 +7,7 @@
 
 #include "database/query.h"
 #include "database/session.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 #include "support/fake_relay.h"
 
 namespace registrytest {
@@ -51,7 +51,7 @@ struct RegistryDb {
         exec("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'DISTRIBUIDORA', :CGC)",
              {{"CGC", kCnpjEmpresa}});
         exec("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'FILIAL', '1')");
-        session->setCurrentCompany(1);
+        testsupport::selectCompany(*session, 1);
     }
 
     void exec(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& params = {}) {

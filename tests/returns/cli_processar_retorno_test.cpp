@@ -16,6 +16,7 @@
 #include "returns/return_file.h"
 #include "support/returns_files.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 
 using namespace returns_files;
 namespace fs = std::filesystem;
@@ -32,11 +33,8 @@ protected:
         dir = fs::temp_directory_path() / ("processar_retorno_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = banco->open();
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Empresa Um', '1');
 INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS) VALUES (1, 3), (2, 1), (3, 5);
@@ -46,12 +44,13 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
 )SQL");
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
     CliRun run(const std::string& args) {
-        CliRun r = testsupport::runCli(cli, "processar-retorno --banco " + dir.string() + " " + args, dir,
-                                       "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+        CliRun r = testsupport::runCli(cli, "processar-retorno " + banco->cliArguments() + args, dir,
+                                       banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
         return r;
     }
     std::string file(const std::string& bytes) {
@@ -61,6 +60,7 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
 
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
 };
 
 TEST_F(ProcessarRetornoCli, ImportsAPathFindFileAndExitsZero) {
@@ -118,16 +118,14 @@ TEST_F(ProcessarRetornoCli, RefusesWhatIsNotARegularFileOfReasonableSize) {
             // A reader that blocked on the pipe would hang the suite: the
             // guard turns that into a failed status instead.
             CliRun r = testsupport::runCli(cli,
-                                           "processar-retorno --banco " + dir.string() + " --empresa " + empresa +
+                                           "processar-retorno " + banco->cliArguments() + "--empresa " + empresa +
                                                " --arquivo " + c.path + " --sim",
-                                           dir, "ERP_SERVER_CLOCK=2026-12-15T10:30:00 timeout 120 ");
+                                           dir, banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 timeout 120 ");
             EXPECT_EQ(r.status, 1) << r.out << r.err;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         }
     }
-    db::SessionOptions o;
-    o.dataFolder = dir;
-    auto s = db::Session::open(o);
+    auto s = banco->open();
     EXPECT_EQ(db::selectAll(*s, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR").at(0, 0).asInt(), 0);
     EXPECT_EQ(db::selectAll(*s, "SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO").at(0, 0).asInt(), 0);
 }

@@ -15,6 +15,7 @@
 #include "database/session.h"
 #include "support/loopback_server.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,8 @@ protected:
         dir = fs::temp_directory_path() / ("ravex_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = banco->open();
         s->executeScript(
             "INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Um', '1');"
             "INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, LAYOUT_INTEGRACAO, "
@@ -54,20 +52,19 @@ protected:
         server.answer("POST", "/rx/token", {200, R"({"access_token":"tok","token_type":"bearer"})"});
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
     CliRun run(const std::string& args) {
-        CliRun r = testsupport::runCli(cli, "processar-retorno --banco " + dir.string() + " " + args, dir,
-                                       "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+        CliRun r = testsupport::runCli(cli, "processar-retorno " + banco->cliArguments() + args, dir,
+                                       banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
         EXPECT_EQ((r.out + r.err).find(kSenha), std::string::npos) << r.out << r.err;
         return r;
     }
 
     std::string texto(const std::string& sql) {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         auto d = db::selectAll(*s, sql);
         return d.empty() || d.at(0, 0).isNull() ? "<none>" : d.at(0, 0).asString();
     }
@@ -77,6 +74,7 @@ protected:
 
     testsupport::LoopbackServer server;
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
 };
 
 // A fetch that fails (server error, time-out, unreadable answer) keeps the
@@ -111,9 +109,7 @@ TEST_F(RavexCli, AFailedFetchLeavesTheWindowWhereItWas) {
 // imported is passed over with a black line and the next one is imported.
 TEST_F(RavexCli, AFetchResumedAfterAStopSkipsTheRouteAlreadyImported) {
     {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         s->executeScript("INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
                          "VALUES (103, 1, 1, 'C');");
     }
@@ -185,9 +181,7 @@ TEST_F(RavexCli, FetchesTheRoutesAndPrintsTheLog) {
     EXPECT_NE(r.out.find("[preto] Localizando Rotas\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[verde] Roteirização id: R1 concluída...\n"), std::string::npos) << r.out;
 
-    db::SessionOptions o;
-    o.dataFolder = dir;
-    auto s = db::Session::open(o);
+    auto s = banco->open();
     EXPECT_EQ(db::selectAll(*s, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO P JOIN NORVA_VEN.ROMANEIO R ON "
                                 "R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE R.ID_INTEGRACAO_RAVEX = 'R1'")
                   .at(0, 0)

@@ -15,6 +15,7 @@
 #include "database/session.h"
 #include "support/fake_visilog.h"
 #include "support/cli_run.h"
+#include "support/erp_database.h"
 
 namespace fs = std::filesystem;
 using visilog_test::FakeVisilog;
@@ -33,11 +34,8 @@ protected:
         dir = fs::temp_directory_path() / ("visilog_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        o.createMissing = true;
-        auto s = db::Session::open(o);
-        db::createSchema(*s);
+        banco = std::make_unique<testsupport::ErpDatabase>(dir);
+        auto s = banco->open();
         s->executeScript("INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Um', '1');"
                          "INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, URL_WS_VISILOG, "
                          "NAMESPACE_WS_VISILOG, CONTA_WS_VISILOG, LOCAL_WS_VISILOG, USUARIO_WS_VISILOG, "
@@ -49,18 +47,20 @@ protected:
                          "VALUES (101, 1, 1, 'A'), (102, 1, 1, 'A');");
     }
     void TearDown() override {
+        banco.reset();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
     CliRun run(const std::string& args) {
-        CliRun r = testsupport::runCli(cli, "processar-retorno --banco " + dir.string() + " " + args, dir,
-                                       "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+        CliRun r = testsupport::runCli(cli, "processar-retorno " + banco->cliArguments() + args, dir,
+                                       banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
         EXPECT_EQ((r.out + r.err).find(kSenha), std::string::npos) << r.out << r.err;
         return r;
     }
 
     FakeVisilog fake;
     fs::path cli, dir;
+    std::unique_ptr<testsupport::ErpDatabase> banco;
 };
 
 std::string routeWith(const std::string& orders) {
@@ -115,10 +115,8 @@ TEST_F(VisilogCli, FailuresExitOneAndBadArgumentsTwo) {
     EXPECT_EQ(fake.calls().size(), 3u);
 }
 
-std::string contar(const fs::path& dir, const std::string& sql) {
-    db::SessionOptions o;
-    o.dataFolder = dir;
-    auto s = db::Session::open(o);
+std::string contar(const testsupport::ErpDatabase& banco, const std::string& sql) {
+    auto s = banco.open();
     return db::selectAll(*s, sql).at(0, 0).asString();
 }
 
@@ -133,16 +131,16 @@ TEST_F(VisilogCli, UndoLeavesTheDatabaseAsBeforeTheImport) {
                       R"("PED_ROTA":7}]}])");
     auto r = run("--empresa 1 --sim");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "2");
-    const std::string id = contar(dir, "SELECT ID_RETORNO_ROTEIRIZADOR FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
+    EXPECT_EQ(contar(*banco, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "2");
+    const std::string id = contar(*banco, "SELECT ID_RETORNO_ROTEIRIZADOR FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
 
-    auto undo = testsupport::runCli(cli, "desfazer --banco " + dir.string() + " --empresa 1 --retorno " + id + " --sim",
-                                    dir, "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+    auto undo = testsupport::runCli(cli, "desfazer " + banco->cliArguments() + "--empresa 1 --retorno " + id + " --sim",
+                                    dir, banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
     EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
     for (const char* tabela : {"NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS", "NORVA_VEN.RETORNO_ROTEIRIZADOR",
                                "NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO", "NORVA_VEN.ROMANEIO"})
-        EXPECT_EQ(contar(dir, std::string("SELECT COUNT(*) FROM ") + tabela), "0") << tabela;
-    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), "0");
+        EXPECT_EQ(contar(*banco, std::string("SELECT COUNT(*) FROM ") + tabela), "0") << tabela;
+    EXPECT_EQ(contar(*banco, "SELECT COUNT(*) FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), "0");
 }
 
 // An inconsistency of a later import of the same day, after its first
@@ -153,20 +151,18 @@ TEST_F(VisilogCli, UndoKeepsTheInconsistenciesOfTheOtherImports) {
     fake.answerRoutes(R"(T|[{"ROT_PLACA":"ABC1234","ROT_CODROTA":"7","ROT_LISTPED":[{"PED_DOC":101,)"
                       R"("PED_ROTA_SEQ":1,"PED_ROTA":7}]},{"ROT_PLACA":"","ROT_CODROTA":"8","ROT_LISTPED":[]}])");
     EXPECT_EQ(run("--empresa 1 --sim").status, 1);
-    const std::string id = contar(dir, "SELECT MIN(ID_RETORNO_ROTEIRIZADOR) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
-    auto undo = testsupport::runCli(cli, "desfazer --banco " + dir.string() + " --empresa 1 --retorno " + id + " --sim",
-                                    dir, "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
+    const std::string id = contar(*banco, "SELECT MIN(ID_RETORNO_ROTEIRIZADOR) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR");
+    auto undo = testsupport::runCli(cli, "desfazer " + banco->cliArguments() + "--empresa 1 --retorno " + id + " --sim",
+                                    dir, banco->cliEnvironment() + "ERP_SERVER_CLOCK=2026-12-15T10:30:00 ");
     EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
-    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "1");
-    EXPECT_EQ(contar(dir, "SELECT DESCRICAO_INCONSISTENCIA FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
+    EXPECT_EQ(contar(*banco, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), "1");
+    EXPECT_EQ(contar(*banco, "SELECT DESCRICAO_INCONSISTENCIA FROM NORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
               "Placa não Cadastrada para a Rota: 8");
 }
 
 TEST_F(VisilogCli, AnAccountThatIsNoNumberAndAnAnswerNestedWithoutEndAreSaidSo) {
     {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         s->executeScript("UPDATE NORVA_VEN.PARAMETROS SET CONTA_WS_VISILOG = '12a';");
     }
     auto r = run("--empresa 1 --sim");
@@ -176,16 +172,14 @@ TEST_F(VisilogCli, AnAccountThatIsNoNumberAndAnAnswerNestedWithoutEndAreSaidSo) 
     EXPECT_TRUE(fake.calls().empty());
 
     {
-        db::SessionOptions o;
-        o.dataFolder = dir;
-        auto s = db::Session::open(o);
+        auto s = banco->open();
         s->executeScript("UPDATE NORVA_VEN.PARAMETROS SET CONTA_WS_VISILOG = 123;");
     }
     fake.answerRoutes(std::string(100000, '[') + std::string(100000, ']'));
     r = run("--empresa 1 --sim");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("não pôde ser lida"), std::string::npos) << r.err.substr(0, 400);
-    EXPECT_EQ(contar(dir, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR"), "0");
+    EXPECT_EQ(contar(*banco, "SELECT COUNT(*) FROM NORVA_VEN.RETORNO_ROTEIRIZADOR"), "0");
 }
 
 } // namespace

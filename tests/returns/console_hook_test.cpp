@@ -1,6 +1,7 @@
 // The console's "&Processar Retorno" runs the return flow for the selected
 // company and refreshes the routed-loads list through the console's hook.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ namespace {
 class ConsoleHookTest : public returns_test::ReturnDb {};
 
 TEST_F(ConsoleHookTest, ProcessarRetornoImportsTheChosenFileAndRefreshesTheRoutedLoads) {
-    const auto path = std::filesystem::temp_directory_path() / "console_hook_test_retorno.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("console_hook_test_retorno_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path, std::ios::binary) << crlf(pathfindHeader("ABC-1234", "1", "10", "0"),
                                                   pathfindStop("ABC-1234", "1", "1000", "101"));
     db::Connection connection;

@@ -13,6 +13,7 @@
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
+#include "support/erp_database.h"
 #include "returns/return_import.h"
 #include "ui/scripted_dialogs.h"
 
@@ -27,13 +28,16 @@ protected:
     ui::NullProgress progress;
     std::vector<long long> adjusted; // manifests handed to the stop-order adjustment
 
+    // False for a test that needs the database's own stop sequencing
+    // instead of the spy that records the manifests handed to it.
+    virtual bool spiesOnStopSequencing() const { return true; }
     void SetUp() override {
         setenv("ERP_SERVER_CLOCK", "2026-12-15T10:30:00", 1);
-        s = db::Session::open(db::SessionOptions{});
-        db::createSchema(*s);
-        s->registerProcedure(kAjusta, [this](db::Session&, const std::vector<db::Value>& a) {
-            adjusted.push_back(a.at(0).asInt());
-        });
+        s = testsupport::openErpSession();
+        if (spiesOnStopSequencing())
+            s->registerProcedure(kAjusta, [this](db::Session&, const std::vector<db::Value>& a) {
+                adjusted.push_back(a.at(0).asInt());
+            });
         s->executeScript(R"SQL(
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Empresa Um', '11222333000144');
 INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Empresa Dois', '99888777000166');

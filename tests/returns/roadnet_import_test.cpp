@@ -1,5 +1,6 @@
 // Roadnet return files against a small ERP database.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,7 +142,7 @@ TEST_F(RoadnetImportTest, AFileThatCannotBeReadRaisesBeforeAnythingStarts) {
     EXPECT_THROW(reader.processaRetorno("/nonexistent/rotas.txt", 1), std::runtime_error);
     EXPECT_TRUE(dialogs.shown.empty());
 
-    const auto path = std::filesystem::temp_directory_path() / "roadnet_import_test.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("roadnet_import_test_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path, std::ios::binary) << roadnetLine("ABC1234", "5", "1", "2024-05-10", "101", "3") << "\n";
     EXPECT_GT(reader.processaRetorno(path.string(), 1), 0);
     std::filesystem::remove(path);

@@ -7,7 +7,6 @@
 #include <map>
 #include <utility>
 
-#include "database/embedded/routines_internal.h"
 #include "return_db.h"
 #include "returns/pathfind_import.h"
 #include "returns/roadnet_import.h"
@@ -25,9 +24,10 @@ using Sequence = std::map<long long, std::pair<long long, long long>>;
 
 class StopSequenceTest : public ReturnDb {
 protected:
+    // The database's own stop sequencing, not the fixture's spy.
+    bool spiesOnStopSequencing() const override { return false; }
     void SetUp() override {
         ReturnDb::SetUp();
-        db::routines::installManifestPackage(*s);
         // Three customers; orders 301-303 for the PathFind route, 311-313
         // for the Roadnet one.
         s->executeScript(R"SQL(

@@ -68,12 +68,12 @@ TEST_F(VisilogImportTest, ThreeStopsBecomeOneManifestLoadedInReverseDeliveryOrde
     EXPECT_EQ(messages(), std::vector<std::string>{importSucceeded(
                               "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = " +
                               std::to_string(static_cast<long long>(id)) + " ORDER BY SEQUENCIAL_ROMANEIO")});
-    EXPECT_EQ(text("SELECT NOME_ARQUIVO || '|' || SITUACAO || '|' || COALESCE(ARQUIVO, 'null') FROM "
+    EXPECT_EQ(text("SELECT NOME_ARQUIVO || '|' || SITUACAO || '|' || CASE WHEN ARQUIVO IS NULL THEN 'null' ELSE 'valor' END FROM "
                    "NORVA_VEN.RETORNO_ROTEIRIZADOR"),
               "WSVisilog.txt|F|null");
     const long long romaneio = lastDrawn("NORVA_VEN.SQ_ROMANEIO");
     EXPECT_EQ(text("SELECT TIPO_TRANSPORTE || '|' || KM_FINAL || '|' || CODIGO_MODALIDADE_FRETE || '|' || "
-                   "COALESCE(FRETE, 'null') || '|' || COALESCE(VALOR_PEDAGIO, 'null') || '|' || CODIGO_VEICULO || '|' "
+                   "CASE WHEN FRETE IS NULL THEN 'null' ELSE 'valor' END || '|' || CASE WHEN VALOR_PEDAGIO IS NULL THEN 'null' ELSE 'valor' END || '|' || CODIGO_VEICULO || '|' "
                    "|| PLACA_VEICULO || '|' || SEQUENCIAL_TRANSPORTADORA || '|' || LIBERADO || '|' || "
                    "LOCAL_EXPEDICAO || '|' || ID_RETORNO_ROTEIRIZADOR FROM NORVA_VEN.ROMANEIO "
                    "WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio)),
@@ -123,7 +123,7 @@ TEST_F(VisilogImportTest, UnknownPlateStillPlacesTheOrdersOnAManifestWithVehicle
     EXPECT_EQ(messages(), std::vector<std::string>{importSucceeded(
                               "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = " +
                               std::to_string(static_cast<long long>(id)) + " ORDER BY SEQUENCIAL_ROMANEIO")});
-    EXPECT_EQ(text("SELECT CODIGO_VEICULO || '|' || PLACA_VEICULO || '|' || COALESCE(SEQUENCIAL_TRANSPORTADORA, 'null') "
+    EXPECT_EQ(text("SELECT CODIGO_VEICULO || '|' || PLACA_VEICULO || '|' || CASE WHEN SEQUENCIAL_TRANSPORTADORA IS NULL THEN 'null' ELSE 'valor' END "
                    "FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 9000"),
               "0|ZZZ 9999|null");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (101, 102) "

@@ -10,12 +10,13 @@
 #include "database/demo/demo.h"
 #include "database/query.h"
 #include "database/session.h"
+#include "support/erp_database.h"
 
 namespace {
 
 TEST(DemoPolylines, EveryDemoRouteLineDecodesAndPassesByItsStops) {
     setenv("ERP_SERVER_CLOCK", "2026-12-15T10:30:00", 1);
-    auto session = db::Session::open(db::SessionOptions{});
+    auto session = testsupport::openErpSession();
     db::demo::generate(*session, 400, 7);
     unsetenv("ERP_SERVER_CLOCK");
     const auto lines = db::selectAll(*session, "SELECT SEQUENCIAL_ROMANEIO, POLYLINE_ROTEIRIZADOR FROM "

@@ -12,6 +12,7 @@
 #include "routed_fixture.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/console_hooks.h"
+#include "support/erp_database.h"
 
 namespace routed_test {
 
@@ -33,7 +34,7 @@ protected:
         connection.adopt(session.get());
         console = std::make_unique<console::Console>(connection, dialogs, progress);
         wiring::instalarHooks(*console);
-        session->setCurrentCompany(kEmpresa);
+        testsupport::selectCompany(*session, kEmpresa);
         console->show();
         console->dataInicial = db::DateTime::fromParts(2026, 12, 1);
         console->dataFinal = db::DateTime::fromParts(2026, 12, 15);
@@ -48,7 +49,8 @@ protected:
     }
 
     void parametros(int layout, int crossDocking) {
-        exec("INSERT OR REPLACE INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
+        exec("DELETE FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E", {{"E", kEmpresa}});
+        exec("INSERT INTO NORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
              "ROTEIRIZACAO_CROSSDOCKING, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (:E, :L, :X, 'A', 'E')",
              {{"E", kEmpresa}, {"L", layout}, {"X", crossDocking}});
         if (console) console->selecionarEmpresa(kEmpresa);

@@ -10,6 +10,7 @@
 #include "database/query.h"
 #include "database/schema/schema.h"
 #include "database/session.h"
+#include "support/erp_database.h"
 
 namespace routed_test {
 
@@ -18,8 +19,7 @@ protected:
     static constexpr std::int64_t kEmpresa = 1;
 
     void SetUp() override {
-        session = db::Session::open(db::SessionOptions{});
-        db::createSchema(*session);
+        session = testsupport::openErpSession();
     }
 
     void exec(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& params = {}) {

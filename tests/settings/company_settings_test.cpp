@@ -3,7 +3,7 @@
 
 #include "database/query.h"
 #include "settings/company_settings.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 using settings::MonitoringProvider;
 using settings::PlannerLayout;

@@ -11,7 +11,7 @@
 #include "database/query.h"
 #include "database/session_params.h"
 #include "errors/abort.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 
 namespace {
 

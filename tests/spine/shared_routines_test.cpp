@@ -8,7 +8,7 @@
 #include "database/query.h"
 #include "database/shared_routines.h"
 #include "errors/abort.h"
-#include "support/erp_session.h"
+#include "support/erp_database.h"
 #include "support/scratch_dir.h"
 
 namespace {

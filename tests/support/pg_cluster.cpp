@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "database/schema/schema.h"
+#include "database/server/routines.h"
 
 namespace testsupport {
 namespace fs = std::filesystem;
@@ -75,6 +77,21 @@ std::string& reason() {
     return r;
 }
 
+// What keeps the server from running here, or empty.
+std::string missingPrograms(const std::string& binaries) {
+    if (binaries.empty()) return "PostgreSQL 15 não instalado (initdb e pg_ctl; scripts/deps.sh --tests instala)";
+    if (!psqlOdbcInstalled()) return "psqlODBC não instalado (odbc-postgresql; scripts/deps.sh --tests instala)";
+    return {};
+}
+
+// The run file: one "key=value" a line.
+std::string runFileValue(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return {};
+}
+
 } // namespace
 
 const std::string& PgCluster::skipReason() { return reason(); }
@@ -86,19 +103,15 @@ PgCluster* PgCluster::shared() {
     if (!failure.empty()) throw std::runtime_error(failure);
     try {
         static std::unique_ptr<PgCluster> cluster = [] {
+            if (const char* file = std::getenv(kRunClusterVariable); file && *file) return attach(file);
             std::unique_ptr<PgCluster> c;
             const std::string binaries = findBinaries();
-            if (binaries.empty()) {
-                reason() = "PostgreSQL 15 não instalado (initdb e pg_ctl; scripts/deps.sh --tests instala)";
-                return c;
-            }
-            if (!psqlOdbcInstalled()) {
-                reason() = "psqlODBC não instalado (odbc-postgresql; scripts/deps.sh --tests instala)";
-                return c;
-            }
+            reason() = missingPrograms(binaries);
+            if (!reason().empty()) return c;
             c.reset(new PgCluster());
             c->binaries_ = binaries;
             c->start();
+            c->createDatabase("erp");
             return c;
         }();
         return cluster.get();
@@ -106,6 +119,72 @@ PgCluster* PgCluster::shared() {
         failure = std::string("o PostgreSQL de teste não iniciou: ") + e.what();
         throw std::runtime_error(failure);
     }
+}
+
+std::unique_ptr<PgCluster> PgCluster::attach(const std::string& file) {
+    std::unique_ptr<PgCluster> c;
+    if (!fs::exists(file))
+        throw std::runtime_error("o PostgreSQL da execução não está rodando (" + file +
+                                 " não existe; o teste de preparação PgCluster.Iniciar o inicia)");
+    reason() = runFileValue(file, "indisponivel");
+    if (!reason().empty()) return c;
+    c.reset(new PgCluster());
+    c->owned_ = false;
+    c->folder_ = runFileValue(file, "pasta");
+    c->binaries_ = runFileValue(file, "binarios");
+    c->runAs_ = runFileValue(file, "usuario");
+    c->port_ = std::atoi(runFileValue(file, "porta").c_str());
+    c->running_ = true;
+    if (c->port_ <= 0) throw std::runtime_error("arquivo do PostgreSQL da execução sem porta: " + file);
+    return c;
+}
+
+void PgCluster::startForRun(const std::string& file) {
+    stopForRun(file);
+    const std::string binaries = findBinaries();
+    if (const std::string missing = missingPrograms(binaries); !missing.empty()) {
+        std::ofstream(file) << "indisponivel=" << missing << "\n";
+        return;
+    }
+    PgCluster c;
+    c.binaries_ = binaries;
+    // Until the run file is written, a failure stops what was started.
+    c.start();
+    c.createDatabase(kTemplateDatabase);
+    {
+        auto s = db::Session::open(c.options(kTemplateDatabase));
+        db::createSchema(*s);
+        db::server::installRoutines(*s);
+    }
+    c.writeRunFile(file);
+    c.owned_ = false;
+}
+
+void PgCluster::writeRunFile(const std::string& file) const {
+    // Written whole under another name first: a program never reads half of it.
+    const std::string partial = file + ".parcial";
+    {
+        std::ofstream out(partial);
+        out << "pasta=" << folder_ << "\nbinarios=" << binaries_ << "\nusuario=" << runAs_ << "\nporta=" << port_
+            << "\n";
+        if (!out) throw std::runtime_error("não foi possível gravar " + partial);
+    }
+    fs::rename(partial, file);
+}
+
+void PgCluster::stopForRun(const std::string& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    const std::string folder = runFileValue(file, "pasta");
+    if (!folder.empty()) {
+        PgCluster c;
+        c.folder_ = folder;
+        c.binaries_ = runFileValue(file, "binarios");
+        c.runAs_ = runFileValue(file, "usuario");
+        c.running_ = fs::exists(folder + "/data", ec);
+        // The destructor stops the server and removes the folder.
+    }
+    fs::remove(file, ec);
 }
 
 void PgCluster::start() {
@@ -141,10 +220,10 @@ void PgCluster::start() {
         throw std::runtime_error(e.what() + std::string("\n") + tail(folder_ + "/server.log"));
     }
     running_ = true;
-    createDatabase("erp");
 }
 
 PgCluster::~PgCluster() {
+    if (!owned_) return;
     if (running_)
         std::system((runAs_ + binaries_ + "/pg_ctl -D " + folder_ + "/data -m immediate -w stop > /dev/null 2>&1").c_str());
     std::error_code ec;
@@ -171,6 +250,18 @@ void PgCluster::createDatabase(const std::string& name) {
     }
     auto s = db::Session::open(options(name));
     s->executeScript("CREATE EXTENSION IF NOT EXISTS orafce");
+}
+
+void PgCluster::createFromTemplate(const std::string& name) {
+    auto admin = db::Session::open(options("postgres"));
+    admin->executeScript("CREATE DATABASE " + name + " TEMPLATE " + kTemplateDatabase);
+    // A database's settings stay with it: the copy needs its own.
+    admin->executeScript("ALTER DATABASE " + name + " SET search_path = \"$user\", public, oracle");
+}
+
+void PgCluster::dropDatabase(const std::string& name) {
+    auto admin = db::Session::open(options("postgres"));
+    admin->executeScript("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
 }
 
 void PgCluster::createRoleWithPassword(const std::string& role, const std::string& password) {

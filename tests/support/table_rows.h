@@ -30,6 +30,14 @@ inline std::vector<std::string> asText(const db::DataSet& ds) {
     return out;
 }
 
+// The first column of every row, joined by commas (what SQLite's
+// GROUP_CONCAT gives, on any engine).
+inline std::string joined(const db::DataSet& ds) {
+    std::string out;
+    for (std::size_t r = 0; r < ds.size(); ++r) out += (r ? "," : "") + ds.at(r, 0).asString();
+    return out;
+}
+
 // Every row of a table as "COLUMN=value|…" ("<null>" for a null), ordered by
 // its first `columns` columns; each of `folders` (an engine's own export
 // folder, say) is written "<pasta>" so two databases compare equal.

@@ -2,11 +2,14 @@
 // (offscreen); flow tests never touch it.
 #include <gtest/gtest.h>
 
+#include "support/erp_database.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(testsupport::serverEngineEnvironment());
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,10 @@
 // QApplication, as the command line runs the flows.
 #include <gtest/gtest.h>
 
+#include "support/erp_database.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(testsupport::serverEngineEnvironment());
     return RUN_ALL_TESTS();
 }
