@@ -7,7 +7,9 @@
 # its journal and files (the server's own kill test is
 # tests/server/server_publication_test.cpp). Two processes claiming the same
 # orders at once: written against SQLite's file locks (one writer, a busy
-# file); the claim under row locks on the server is not in this branch yet.
+# file, the second process let go after a fixed step); on the server the
+# second must be let go only once it waits for the first's row locks, which
+# tests/server/concorrencia_test.cpp does.
 set(EMBEDDED_ONLY_core
   RemessaMorta.*
   RemessaConcorrente.*)
