@@ -3,7 +3,7 @@
 // the bare statements (bench/sql/<name>.sql) run through the same database
 // layer on the same database, the two alternating run by run so that a busy
 // machine slows both alike. Reports the medians of both, wall and CPU time,
-// and their ratio against the flow's target.
+// and their ratio against the flow's target, which both ratios must meet.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -119,7 +119,7 @@ inline void runPaired(benchmark::State& state, const Pair& p) {
         std::printf("RATIO %-28s ours %8.1f ms  bare %8.1f ms  ratio %.2f (CPU %.1f / %.1f ms = %.2f)  target %.2f  "
                     "%s  [median of %d]\n",
                     p.flow, ow, bw, bw > 0 ? ow / bw : 0, oc, bc, bc > 0 ? oc / bc : 0, p.target,
-                    bw > 0 && ow / bw <= p.target ? "met" : "NOT met", p.rounds);
+                    bw > 0 && bc > 0 && ow / bw <= p.target && oc / bc <= p.target ? "met" : "NOT met", p.rounds);
         std::fflush(stdout);
     }
 }

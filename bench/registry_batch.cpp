@@ -103,6 +103,8 @@ void BM_BatchPareado(benchmark::State& state) {
         for (std::size_t r = 0; r < s.pedidos.data.size(); ++r) {
             relay.reset();
             if (!relay.step()) throw std::runtime_error("no relay settings");
+            // The check reads every setting it selected.
+            for (int i = 0; i < 6; ++i) benchmark::DoNotOptimize(relay.column(i).asString());
             cache.bind("PCNPJ", s.pedidos.data.at(r, "CGC")).bind("PUF", "SP").bind("DESDE", desde);
             if (!cache.step()) throw std::runtime_error("an answer missing from the cache");
             const db::Value xml = cache.column(0);
@@ -113,7 +115,7 @@ void BM_BatchPareado(benchmark::State& state) {
             situacao.bind("PEDIDO", s.pedidos.data.at(r, "SEQUENCIAL_PEDIDO")).execute();
         }
     };
-    bench::runPaired(state, {"registry batch (1 000 cached)", 2.0, 15,
+    bench::runPaired(state, {"registry batch (1 000 cached)", 1.4, 15,
                              [&] {
                                  auto summary = s.run();
                                  if (summary.cachedAnswers != orders || s.relay.requestCount() != 0)

@@ -233,7 +233,7 @@ void BM_PathFindImportPareado(benchmark::State& state) {
         t.commit();
         last = static_cast<double>(id);
     };
-    bench::runPaired(state, {"PathFind import (5 000 stops)", 2.0, 7, ours, bare, {}, [&] {
+    bench::runPaired(state, {"PathFind import (5 000 stops)", 1.2, 7, ours, bare, {}, [&] {
                                  undoImport(s, last);
                                  dialogs.shown.clear();
                              }});
