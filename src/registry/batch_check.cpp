@@ -26,8 +26,9 @@ std::string textoComQuebrasCrLf(const std::string& text) {
     // The text between line breaks goes over in one piece.
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t brk = text.find_first_of("\r\n", i);
-        if (brk == std::string::npos) {
+        std::size_t brk = i;
+        while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n') ++brk;
+        if (brk == text.size()) {
             out.append(text, i, std::string::npos);
             break;
         }

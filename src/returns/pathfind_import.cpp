@@ -29,6 +29,7 @@ void PathFindImport::lancarDespesaPedagio(const TollExpense& e) { returns::lanca
 double PathFindImport::run(const std::string& caminho, const std::string* bytes, std::int64_t empresa,
                            PathFindVariant variant) {
     manifest_ = {};
+    atualizaCoordenadas_.reset();
     headerPlate_.clear();
     fileRouteId_.clear();
     lastStopRouteId_.clear();
@@ -102,8 +103,6 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
     // the order's monitoring columns only while they still hold this route.
     linkOrder(stop.plate, stop.loadingOrder, pedido, monitoring ? db::Value(fileRouteId_) : db::Value());
 
-    auto order = (*sql_)(sql::kLocalEntregaDoPedido).bind("SEQUENCIAL_PEDIDO", pedido).open();
-    db::Value localEntrega = order.empty() ? db::Value() : order.at(0, "SEQUENCIAL_LOCAL_ENTREGA");
     if (monitoring) {
         updateOrder(pedido, manifest_.number,
                     {{"ROTA_MONITORAMENTO_ID", db::Value(fileRouteId_)},
@@ -112,14 +111,23 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
     } else {
         updateOrder(pedido, manifest_.number);
     }
-    writeBackCoordinates(stop, localEntrega);
+    if (atualizaCoordenadas()) writeBackCoordinates(stop, pedido);
 }
 
-void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega) {
-    auto param = (*sql_)(sql::kAtualizarCoordenadas)
-                     .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
-                     .open();
-    if (param.empty() || param.at(0, 0).tryDouble().value_or(0) != 1) return;
+bool PathFindImport::atualizaCoordenadas() {
+    // The company's setting holds for the whole file: read once, at the
+    // first stop placed, instead of once per stop.
+    if (!atualizaCoordenadas_) {
+        auto& q = (*sql_)(sql::kAtualizarCoordenadas)
+                      .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)));
+        atualizaCoordenadas_ = primeiroValor(q).tryDouble().value_or(0) == 1;
+    }
+    return *atualizaCoordenadas_;
+}
+
+void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Value& pedido) {
+    const db::Value localEntrega =
+        primeiroValor((*sql_)(sql::kLocalEntregaDoPedido).bind("SEQUENCIAL_PEDIDO", pedido));
     const double local = localEntrega.isNull() ? 0 : localEntrega.tryDouble().value_or(0);
     if (local > 0) {
         (*sql_)(sql::kCoordenadasLocalEntrega)
@@ -130,8 +138,10 @@ void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Va
         return;
     }
     const db::Value cliente = numberValue(stop.customer);
-    auto found = (*sql_)(sql::kClienteCoordenadas).bind("CODIGO_CLIENTE", cliente).open();
-    if (found.empty()) return;
+    auto& found = (*sql_)(sql::kClienteCoordenadas).bind("CODIGO_CLIENTE", cliente);
+    const bool existe = found.step();
+    found.reset();
+    if (!existe) return;
     (*sql_)(sql::kCoordenadasCliente)
         .bind("LATITUDE", db::Value(stop.latitude))
         .bind("LONGITUDE", db::Value(stop.longitude))

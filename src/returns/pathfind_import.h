@@ -3,6 +3,7 @@
 // route of the file becomes a load manifest with its orders, its polyline,
 // optionally the stops' coordinates written back, and its toll expense.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "returns/pathfind_file.h"
@@ -33,9 +34,12 @@ private:
     double run(const std::string& caminho, const std::string* bytes, std::int64_t empresa, PathFindVariant variant);
     void readLines(std::string_view bytes, PathFindVariant variant);
     void placeStop(const PathFindStop& stop, PathFindVariant variant);
-    void writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega);
+    // ATUALIZAR_COORDENADAS_CLIENTE of the company is 1.
+    bool atualizaCoordenadas();
+    void writeBackCoordinates(const PathFindStop& stop, const db::Value& pedido);
 
     Manifest manifest_;
+    std::optional<bool> atualizaCoordenadas_;
     std::string headerPlate_;
     std::string fileRouteId_;
     std::string lastStopRouteId_;
