@@ -60,10 +60,13 @@ private:
     // Where the statement goes back for the next Query of the same text; a
     // query that outlives its session just drops it.
     std::weak_ptr<Backend> backend_;
-    // Rows kept by fetchAll(), and the one step() is on (1-based; 0 before
-    // the first).
+    // Rows kept by fetchAll(), one after the other in one block (`width_`
+    // values each: no allocation per row), their number, and the one step()
+    // is on (1-based; 0 before the first).
     bool fetched_ = false;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<Value> rows_;
+    std::size_t width_ = 0;
+    std::size_t rowCount_ = 0;
     std::size_t row_ = 0;
     // The column labels, read once per run: looking a column up by name is
     // done for every row some readers take.
