@@ -70,19 +70,25 @@ DataSet Query::open() {
 std::size_t Query::fetchAll() {
     if (done_ || stmt_->running()) reset();
     guardWrite(session_, *stmt_);
-    rows_.clear();
+    blocks_.clear();
     rowCount_ = 0;
     try {
         for (bool row = stmt_->step(); row; row = stmt_->step()) {
             // Counted on the first row, as open() does after its first step.
             if (rowCount_ == 0) width_ = static_cast<std::size_t>(stmt_->columnCount());
             const int n = static_cast<int>(width_);
-            for (int i = 0; i < n; ++i) rows_.push_back(stmt_->column(i));
+            for (int i = 0; i < n; ++i) {
+                if (blocks_.empty() || blocks_.back().size() == kValuesPerBlock) {
+                    blocks_.emplace_back();
+                    blocks_.back().reserve(kValuesPerBlock);
+                }
+                blocks_.back().push_back(stmt_->column(i));
+            }
             ++rowCount_;
         }
     } catch (...) {
         done_ = true;
-        rows_.clear();
+        blocks_.clear();
         rowCount_ = 0;
         throw;
     }
@@ -127,10 +133,16 @@ const std::vector<std::string>& Query::labels() const {
 
 Value Query::column(int index) const {
     if (fetched_) {
-        if (row_ == 0 || row_ > rowCount_ || index < 0 || static_cast<std::size_t>(index) >= width_) return Value();
-        return rows_[(row_ - 1) * width_ + static_cast<std::size_t>(index)];
+        const Value* v = keptColumn(index);
+        return v ? *v : Value();
     }
     return stmt_->column(index);
+}
+
+const Value* Query::keptColumn(int index) const {
+    if (!fetched_ || row_ == 0 || row_ > rowCount_ || index < 0 || static_cast<std::size_t>(index) >= width_)
+        return nullptr;
+    return &kept((row_ - 1) * width_ + static_cast<std::size_t>(index));
 }
 
 Value Query::column(std::string_view name) const {
@@ -144,7 +156,7 @@ void Query::reset() {
     stmt_->reset();
     done_ = false;
     fetched_ = false;
-    rows_.clear();
+    blocks_.clear();
     rowCount_ = 0;
     row_ = 0;
     // A kept statement prepared again for the next run may have other columns.
