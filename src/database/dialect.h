@@ -44,6 +44,10 @@ public:
     // An ORDER BY term that puts nulls after every value, whatever the
     // engine's own rule.
     virtual std::string nullsLast(std::string_view expr) const = 0;
+    // Clause ending a select that locks the rows it returns until the
+    // transaction ends, with a leading space; empty on an engine whose
+    // writers already exclude each other (the embedded one: one writer).
+    virtual std::string forUpdate() const = 0;
     // What follows a select list that reads no table (" FROM DUAL").
     virtual std::string fromNoTable() const = 0;
     // Statement that calls a stored procedure with nargs positional

@@ -3,7 +3,9 @@
 #include "common/text.h"
 #include "database/file_publication.h"
 #include "database/ocupado.h"
+#include "database/row_locks.h"
 #include "dispatch/integracao.h"
+#include "dispatch/tabelas.h"
 #include "errors/abort.h"
 
 namespace dispatch {
@@ -38,6 +40,10 @@ UnidadeRemessa::UnidadeRemessa(const ContextoGerar& contexto, const Dependencias
     db::naOperacao(kOperacaoReservar, [&] {
         db::registerTemporaryFolder(session_, common::trim(pasta));
         transacao_.emplace(session_);
+        // On a server database the order rows are what two dispatches of
+        // the same orders queue on: the second reads the records only once
+        // the first has committed or given up.
+        db::lockRows(session_, tabela::PEDIDO, "SEQUENCIAL_PEDIDO", numeros);
     });
     if (!pendentes) return;
     const auto enviados = db::naOperacao(kOperacaoReservar, [&] { return pedidosJaRegistrados(session_, numeros); });

@@ -3,8 +3,9 @@
 // (two dispatchers, or a scheduled run and a person) must not both send
 // them, and a dispatch that fails half-way must leave the planner nothing:
 //  - the orders are claimed before any file is written: the dispatch's
-//    transaction is an immediate one, so another dispatch waits at its own
-//    claim until this one ends, and then finds the orders recorded;
+//    transaction is an immediate one on the embedded engine and locks the
+//    order rows on a server, so another dispatch of any of them waits at
+//    its own claim until this one ends, and then finds the orders recorded;
 //  - the files are written whole under temporary names and held in a batch
 //    (arquivos.h); the integration records and the set's file names are
 //    written in that transaction, and the files get their planner names

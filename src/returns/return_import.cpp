@@ -8,6 +8,7 @@
 
 #include "database/error.h"
 #include "database/query.h"
+#include "database/row_locks.h"
 #include "database/shared_routines.h"
 #include "database/transaction.h"
 #include "returns/file_errors.h"
@@ -63,6 +64,11 @@ void ReturnImport::limpaInconsistenciaPedido(const db::Value& pedido) {
 
 bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
                                 std::int64_t romaneio) {
+    // Two imports placing the same order on a server database: the second
+    // waits here until the first ends, and then finds the order on its
+    // manifest (the look-up below is a statement of its own, so it reads
+    // what the first committed).
+    if (pedido.isInt()) db::lockRows(session_, sql::kTabelaPedido, sql::kChavePedido, {pedido.asInt()});
     // One look-up per stop answers the three checks.
     std::string mensagem;
     {

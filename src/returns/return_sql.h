@@ -15,6 +15,10 @@ inline constexpr const char* kSeqLancamentoDespesa = "NORVA_FRO.SQ_LANCAMENTO_DE
 inline constexpr const char* kSeqItemLancamento = "NORVA_FRO.SQ_ITEM_LANCAMENTO_DESPESA";
 inline constexpr const char* kAjustaSequencia = "NORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS";
 
+// The order rows an import decides on, locked on a server database.
+inline constexpr const char* kTabelaPedido = "NORVA_VEN.PEDIDO";
+inline constexpr const char* kChavePedido = "SEQUENCIAL_PEDIDO";
+
 inline constexpr const char* kPedidoDaEmpresa =
     "SELECT 1 FROM NORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
     "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA";

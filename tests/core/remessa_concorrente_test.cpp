@@ -24,82 +24,21 @@
 #include "database/transaction.h"
 #include "dispatch/gerar_flow.h"
 #include "support/fault_files.h"
+#include "support/despachante.h"
+#include "support/processos.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
 #include "wiring/contexts.h"
 
 namespace fs = std::filesystem;
+using testsupport::Canal;
 
 namespace {
-
-struct Canal {
-    int leitura = -1, escrita = -1;
-    Canal() {
-        int p[2];
-        if (::pipe(p) == 0) {
-            leitura = p[0];
-            escrita = p[1];
-        }
-    }
-    void sinalizar() const {
-        char c = 1;
-        if (::write(escrita, &c, 1) != 1) std::perror("pipe");
-    }
-    bool esperar() const {
-        char c;
-        return ::read(leitura, &c, 1) == 1;
-    }
-};
 
 db::SessionOptions opcoes(const fs::path& banco) {
     db::SessionOptions o;
     o.dataFolder = banco;
     return o;
-}
-
-// One dispatcher in its own process: lists company 1's pending orders,
-// ticks them all (`listou` runs once the list is read), presses "&Gerar",
-// writes the messages it was shown into `saida` and exits with the result.
-[[noreturn]] void despachante(const fs::path& banco, const fs::path& saida, const std::function<void()>& listou,
-                              dispatch::SistemaArquivos* arquivos) {
-    int resultado = 100;
-    std::ofstream out(saida);
-    try {
-        auto session = db::Session::open(opcoes(banco));
-        db::Connection conexao;
-        conexao.adopt(session.get());
-        ui::ScriptedDialogs dialogs;
-        ui::NullProgress progresso;
-        console::Console console(conexao, dialogs, progresso);
-        console.selecionarEmpresa(1);
-        console.dataInicial = db::DateTime::fromParts(2000, 1, 1);
-        console.dataFinal = db::DateTime::fromParts(2099, 12, 31);
-        console.orderPage = console::OrderPage::Pendentes;
-        console.reabrir(console.orderPage);
-        console.pedidos.selectAll();
-        out << "listados " << console.pedidos.data.size() << "\n";
-        if (listou) listou();
-        dispatch::DependenciasGerar deps;
-        deps.arquivos = arquivos;
-        resultado = static_cast<int>(dispatch::B_GerarClick(wiring::contextoGerar(console), deps));
-        for (const auto& m : dialogs.shown) out << m.text << "\n";
-    } catch (const std::exception& e) {
-        out << "exceção: " << e.what() << "\n";
-    }
-    out.close();
-    ::_exit(resultado);
-}
-
-std::string ler(const fs::path& p) {
-    std::stringstream ss;
-    ss << std::ifstream(p).rdbuf();
-    return ss.str();
-}
-
-int saida(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(RemessaConcorrente, SoUmaDeDuasRemessasSimultaneasEnviaOsPedidos) {
@@ -131,17 +70,18 @@ TEST(RemessaConcorrente, SoUmaDeDuasRemessasSimultaneasEnviaOsPedidos) {
             aReservou.sinalizar();
             aSegue.esperar();
         };
-        despachante(banco, dir.path() / "a.txt", {}, &arquivos);
+        testsupport::despachante(opcoes(banco), dir.path() / "a.txt", {}, &arquivos);
     }
     ASSERT_TRUE(aReservou.esperar());
     const pid_t b = ::fork();
     ASSERT_GE(b, 0);
-    if (b == 0) despachante(banco, dir.path() / "b.txt", [&] { bListou.sinalizar(); }, nullptr);
+    if (b == 0) testsupport::despachante(opcoes(banco), dir.path() / "b.txt", [&] { bListou.sinalizar(); }, nullptr);
     ASSERT_TRUE(bListou.esperar());
     aSegue.sinalizar();
-    const int resultadoA = saida(a), resultadoB = saida(b);
+    const int resultadoA = testsupport::saidaDoFilho(a), resultadoB = testsupport::saidaDoFilho(b);
 
-    const std::string mensagensA = ler(dir.path() / "a.txt"), mensagensB = ler(dir.path() / "b.txt");
+    const std::string mensagensA = testsupport::lerArquivo(dir.path() / "a.txt"),
+                      mensagensB = testsupport::lerArquivo(dir.path() / "b.txt");
     EXPECT_EQ(resultadoA, static_cast<int>(dispatch::ResultadoGerar::Concluido)) << mensagensA;
     EXPECT_EQ(resultadoB, static_cast<int>(dispatch::ResultadoGerar::Recusado)) << mensagensB;
     // Both listed the same orders as pending.

@@ -44,6 +44,8 @@ public:
         return "RELEASE SAVEPOINT " + std::string(name);
     }
     std::string firstRowOnly() const override { return " LIMIT 1"; }
+    // A transaction that writes holds the whole database (IMMEDIATE).
+    std::string forUpdate() const override { return {}; }
     // SQLite puts nulls first in ascending order unless told.
     std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
     // Every session has its one-row DUAL (a private table).

@@ -21,6 +21,7 @@ public:
         return "ROLLBACK TO SAVEPOINT " + std::string(name);
     }
     std::string firstRowOnly() const override { return " FETCH FIRST 1 ROWS ONLY"; }
+    std::string forUpdate() const override { return " FOR UPDATE"; }
     std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
     std::string fromNoTable() const override { return " FROM DUAL"; }
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
