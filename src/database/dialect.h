@@ -44,15 +44,24 @@ public:
     // An ORDER BY term that puts nulls after every value, whatever the
     // engine's own rule.
     virtual std::string nullsLast(std::string_view expr) const = 0;
-    // Clause ending a select that locks the rows it returns until the
-    // transaction ends, with a leading space; empty on an engine whose
-    // writers already exclude each other (the embedded one: one writer).
-    virtual std::string forUpdate() const = 0;
+    // Clause ending a select that locks, until the transaction ends, the
+    // rows it reads of the table named `alias` (`column` one of its
+    // columns, as Oracle names the table by a column), with a leading
+    // space; the rows of outer-joined tables stay unlocked. Empty on an
+    // engine whose writers already exclude each other (the embedded one).
+    virtual std::string forUpdate(std::string_view alias, std::string_view column) const = 0;
+    // One statement inserting `rows` rows into `table`: the values are the
+    // parameters :V0, :V1… row after row, `columns.size()` to a row.
+    virtual std::string insertRows(std::string_view table, const std::vector<std::string>& columns,
+                                   std::size_t rows) const;
     // What follows a select list that reads no table (" FROM DUAL").
     virtual std::string fromNoTable() const = 0;
     // Statement that calls a stored procedure with nargs positional
     // parameters named :P1, :P2…
     virtual std::string procedureCall(std::string_view qualifiedName, int nargs) const = 0;
 };
+
+// Oracle's form of insertRows (before 23c one VALUES takes one row).
+std::string insertAllRows(std::string_view table, const std::vector<std::string>& columns, std::size_t rows);
 
 } // namespace db

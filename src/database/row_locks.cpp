@@ -15,16 +15,16 @@ constexpr std::size_t kKeysPerStatement = 500;
 
 std::string lockStatement(std::string_view table, std::string_view keyColumn, std::size_t keys,
                           const std::string& forUpdate) {
-    std::string sql = "SELECT " + std::string(keyColumn) + " FROM " + std::string(table) + " WHERE " +
-                      std::string(keyColumn) + " IN (";
+    const std::string key = "T." + std::string(keyColumn);
+    std::string sql = "SELECT " + key + " FROM " + std::string(table) + " T WHERE " + key + " IN (";
     for (std::size_t i = 0; i < keys; ++i) sql += (i ? ", :K" : ":K") + std::to_string(i);
-    return sql + ") ORDER BY " + std::string(keyColumn) + forUpdate;
+    return sql + ") ORDER BY " + key + forUpdate;
 }
 
 } // namespace
 
 void lockRows(Session& session, std::string_view table, std::string_view keyColumn, std::vector<std::int64_t> keys) {
-    const std::string forUpdate = session.dialect().forUpdate();
+    const std::string forUpdate = session.dialect().forUpdate("T", keyColumn);
     if (forUpdate.empty() || keys.empty()) return;
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());

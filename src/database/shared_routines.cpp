@@ -1,5 +1,6 @@
 #include "database/shared_routines.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/text.h"
@@ -29,6 +30,9 @@ void insertKey(Session& s, int chave, const char* column, const Value& dados) {
     q.bind("CHAVE", chave).bind("DADOS", dados);
     q.execute();
 }
+
+// Rows per statement of a batch: 500 parameters, under every engine's limit.
+constexpr std::size_t kKeysPerInsert = 250;
 
 [[noreturn]] void invalidType() { throw errors::UserError(kTipoDadoInvalido); }
 
@@ -128,6 +132,24 @@ void InsereClausulaIn(SessionRef db, int chave, const ChaveClausulaIn& valor) {
             }
         },
         valor);
+}
+
+void InsereNumerosClausulaIn(SessionRef db, int chave, const std::vector<std::int64_t>& numeros) {
+    Session& s = db.get();
+    const std::vector<std::string> columns{"CHAVE", "NUMERO"};
+    for (std::size_t first = 0; first < numeros.size(); first += kKeysPerInsert) {
+        const std::size_t n = std::min(kKeysPerInsert, numeros.size() - first);
+        Query q(s, s.dialect().insertRows(s.dialect().keyListTable(), columns, n));
+        for (std::size_t i = 0; i < n; ++i) {
+            q.bind("V" + std::to_string(2 * i), chave);
+            const std::int64_t numero = numeros[first + i];
+            const bool cabe = numero >= std::numeric_limits<std::int32_t>::min() &&
+                              numero <= std::numeric_limits<std::int32_t>::max();
+            q.bind("V" + std::to_string(2 * i + 1),
+                   cabe ? Value(static_cast<long long>(numero)) : Value(static_cast<double>(numero)));
+        }
+        q.execute();
+    }
 }
 
 void InsereClausulaIn(SessionRef db, int chave, const Value& valor) {

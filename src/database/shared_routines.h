@@ -69,6 +69,11 @@ void InsereClausulaIn(SessionRef db, int chave, const ChaveClausulaIn& valor);
 // A field read from a dataset: integers that fit 32 bits, numbers, dates and
 // texts are accepted; null, larger integers and large objects are refused.
 void InsereClausulaIn(SessionRef db, int chave, const Value& valor);
+// Many whole numbers under one key at once (a few statements for thousands
+// of keys, where one statement each costs a round trip to a server): the
+// same rows as InsereClausulaIn of each (32-bit integers as integers, larger
+// ones as numbers).
+void InsereNumerosClausulaIn(SessionRef db, int chave, const std::vector<std::int64_t>& numeros);
 // Plain C++ values (42, 1.5, "ABC", a DateTime…) go through the variant.
 template <class T>
     requires(!std::same_as<std::decay_t<T>, Value> && !std::same_as<std::decay_t<T>, ChaveClausulaIn> &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <limits>
 #include <stdexcept>
 
@@ -43,29 +44,35 @@ int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, boo
     if (!aberta || lista.empty()) return 0;
     int col = lista.columnIndex("SELECIONADO");
     int seq = lista.columnIndex("SEQUENCIAL_PEDIDO");
-    int count = 0;
+    std::vector<std::int64_t> numeros;
     for (std::size_t r = 0; r < lista.size(); ++r) {
         if (col < 0 || !selecionado(lista.at(r, col))) continue;
-        std::int64_t n = lista.at(r, seq).asInt();
-        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
-            db::InsereClausulaIn(session, 1, static_cast<std::int32_t>(n));
-        else
-            db::InsereClausulaIn(session, 1, static_cast<double>(n));
-        ++count;
+        numeros.push_back(lista.at(r, seq).asInt());
     }
+    db::InsereNumerosClausulaIn(session, 1, numeros);
     lista.moveTo(lista.size());
-    return count;
+    return static_cast<int>(numeros.size());
 }
 
 std::vector<std::int64_t> pedidosJaRegistrados(db::Session& session, const std::vector<std::int64_t>& pedidos) {
-    db::Query q(session, std::string("SELECT 1 FROM ") + tabela::PEDIDO_INTEGRACAO +
-                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
-    std::vector<std::int64_t> registrados;
-    for (auto n : pedidos) {
-        q.bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(n)));
-        if (q.step()) registrados.push_back(n);
-        q.reset();
+    // A few hundred orders to a statement: one look-up each would cost a
+    // round trip per order on a server database.
+    constexpr std::size_t kPorConsulta = 500;
+    std::unordered_set<std::int64_t> achados;
+    for (std::size_t inicio = 0; inicio < pedidos.size(); inicio += kPorConsulta) {
+        const std::size_t n = std::min(kPorConsulta, pedidos.size() - inicio);
+        std::string sql = std::string("SELECT SEQUENCIAL_PEDIDO FROM ") + tabela::PEDIDO_INTEGRACAO +
+                          " WHERE SEQUENCIAL_PEDIDO IN (";
+        for (std::size_t i = 0; i < n; ++i) sql += (i ? ", :P" : ":P") + std::to_string(i);
+        db::Query q(session, sql + ")");
+        for (std::size_t i = 0; i < n; ++i)
+            q.bind("P" + std::to_string(i), db::Value(static_cast<long long>(pedidos[inicio + i])));
+        while (q.step()) achados.insert(q.column(0).asInt());
     }
+    // In the order of the list, as the message names them.
+    std::vector<std::int64_t> registrados;
+    for (auto n : pedidos)
+        if (achados.count(n)) registrados.push_back(n);
     return registrados;
 }
 
@@ -79,10 +86,13 @@ void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnvia
     db::Query update(session, std::string("UPDATE ") + tabela::PEDIDO_INTEGRACAO +
                                   " SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, "
                                   "NOME_ARQUIVO = :NOME_ARQUIVO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    // Every order draws one key, recorded anew or not; a new record takes
+    // its draw inside its insert (one round trip less to a server).
     db::Query insert(session, std::string("INSERT INTO ") + tabela::PEDIDO_INTEGRACAO +
                                   " (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
-                                  "NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, :SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, "
-                                  ":SITUACAO_INTEGRACAO, :NOME_ARQUIVO)");
+                                  "NOME_ARQUIVO) VALUES (" +
+                                  session.dialect().nextValue(tabela::SQ_PEDIDO_INTEGRACAO) +
+                                  ", :SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO)");
     // Paced from the end of the previous refresh, and never closer than four
     // times what a refresh took, so that on a long list recording is not
     // spent mostly refreshing.
@@ -101,15 +111,15 @@ void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnvia
     };
     for (const auto& p : pedidos) {
         try {
-            std::int64_t id = db::ProximoValorSequencia(session, tabela::SQ_PEDIDO_INTEGRACAO);
             std::int64_t numero = numeroDoPedido(p.numeroPedido);
             update.bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
                 .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
                 .bind("NOME_ARQUIVO", db::Value(nomeArquivo))
                 .bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)));
-            if (update.execute() == 0) {
-                insert.bind("ID_PEDIDO_INTEGRACAO", db::Value(static_cast<long long>(id)))
-                    .bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)))
+            if (update.execute() > 0) {
+                db::ProximoValorSequencia(session, tabela::SQ_PEDIDO_INTEGRACAO);
+            } else {
+                insert.bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)))
                     .bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
                     .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
                     .bind("NOME_ARQUIVO", db::Value(nomeArquivo));

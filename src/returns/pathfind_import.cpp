@@ -29,7 +29,7 @@ void PathFindImport::lancarDespesaPedagio(const TollExpense& e) { returns::lanca
 double PathFindImport::run(const std::string& caminho, const std::string* bytes, std::int64_t empresa,
                            PathFindVariant variant) {
     manifest_ = {};
-    atualizaCoordenadas_.reset();
+    atualizarCoordenadas_.reset();
     headerPlate_.clear();
     fileRouteId_.clear();
     lastStopRouteId_.clear();
@@ -103,6 +103,7 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
     // the order's monitoring columns only while they still hold this route.
     linkOrder(stop.plate, stop.loadingOrder, pedido, monitoring ? db::Value(fileRouteId_) : db::Value());
 
+    const db::Value localEntrega = localEntrega_;
     if (monitoring) {
         updateOrder(pedido, manifest_.number,
                     {{"ROTA_MONITORAMENTO_ID", db::Value(fileRouteId_)},
@@ -111,23 +112,18 @@ void PathFindImport::placeStop(const PathFindStop& stop, PathFindVariant variant
     } else {
         updateOrder(pedido, manifest_.number);
     }
-    if (atualizaCoordenadas()) writeBackCoordinates(stop, pedido);
+    writeBackCoordinates(stop, localEntrega);
 }
 
-bool PathFindImport::atualizaCoordenadas() {
-    // The company's setting holds for the whole file: read once, at the
-    // first stop placed, instead of once per stop.
-    if (!atualizaCoordenadas_) {
-        auto& q = (*sql_)(sql::kAtualizarCoordenadas)
-                      .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)));
-        atualizaCoordenadas_ = primeiroValor(q).tryDouble().value_or(0) == 1;
+void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega) {
+    // The company's setting, read once per import.
+    if (!atualizarCoordenadas_) {
+        auto param = (*sql_)(sql::kAtualizarCoordenadas)
+                         .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
+                         .open();
+        atualizarCoordenadas_ = !param.empty() && param.at(0, 0).tryDouble().value_or(0) == 1;
     }
-    return *atualizaCoordenadas_;
-}
-
-void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Value& pedido) {
-    const db::Value localEntrega =
-        primeiroValor((*sql_)(sql::kLocalEntregaDoPedido).bind("SEQUENCIAL_PEDIDO", pedido));
+    if (!*atualizarCoordenadas_) return;
     const double local = localEntrega.isNull() ? 0 : localEntrega.tryDouble().value_or(0);
     if (local > 0) {
         (*sql_)(sql::kCoordenadasLocalEntrega)
@@ -138,10 +134,8 @@ void PathFindImport::writeBackCoordinates(const PathFindStop& stop, const db::Va
         return;
     }
     const db::Value cliente = numberValue(stop.customer);
-    auto& found = (*sql_)(sql::kClienteCoordenadas).bind("CODIGO_CLIENTE", cliente);
-    const bool existe = found.step();
-    found.reset();
-    if (!existe) return;
+    auto found = (*sql_)(sql::kClienteCoordenadas).bind("CODIGO_CLIENTE", cliente).open();
+    if (found.empty()) return;
     (*sql_)(sql::kCoordenadasCliente)
         .bind("LATITUDE", db::Value(stop.latitude))
         .bind("LONGITUDE", db::Value(stop.longitude))

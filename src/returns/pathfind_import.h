@@ -34,12 +34,11 @@ private:
     double run(const std::string& caminho, const std::string* bytes, std::int64_t empresa, PathFindVariant variant);
     void readLines(std::string_view bytes, PathFindVariant variant);
     void placeStop(const PathFindStop& stop, PathFindVariant variant);
-    // ATUALIZAR_COORDENADAS_CLIENTE of the company is 1.
-    bool atualizaCoordenadas();
-    void writeBackCoordinates(const PathFindStop& stop, const db::Value& pedido);
+    void writeBackCoordinates(const PathFindStop& stop, const db::Value& localEntrega);
 
     Manifest manifest_;
-    std::optional<bool> atualizaCoordenadas_;
+    // ATUALIZAR_COORDENADAS_CLIENTE of the company, once the first stop needs it.
+    std::optional<bool> atualizarCoordenadas_;
     std::string headerPlate_;
     std::string fileRouteId_;
     std::string lastStopRouteId_;

@@ -8,7 +8,6 @@
 
 #include "database/error.h"
 #include "database/query.h"
-#include "database/row_locks.h"
 #include "database/shared_routines.h"
 #include "database/transaction.h"
 #include "returns/file_errors.h"
@@ -43,7 +42,8 @@ db::Value numberValue(double v) {
 ReturnImport::ReturnImport(db::Session& session, ui::Dialogs& dialogs, ui::Progress& progress, std::string caption,
                            PlateRule plateRule)
     : session_(session), dialogs_(dialogs), progress_(progress), sql_(std::make_unique<StatementCache>(session)),
-      caption_(std::move(caption)), plateRule_(plateRule),
+      estadoDoPedido_(sql::estadoDoPedidoTravando(session.dialect())), caption_(std::move(caption)),
+      plateRule_(plateRule),
       grid_({"ID_INCONSISTENCIA", "SEQUENCIAL_PEDIDO", "PLACA", "DESCRICAO_INCONSISTENCIA", "SEQUENCIAL_ROMANEIO",
              "CODIGO_EMPRESA", "DATA_IMPORTACAO"}) {}
 
@@ -64,25 +64,37 @@ void ReturnImport::limpaInconsistenciaPedido(const db::Value& pedido) {
 
 bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmpresa, const db::Value& pedido,
                                 std::int64_t romaneio) {
-    // Two imports placing the same order on a server database: the second
-    // waits here until the first ends, and then finds the order on its
-    // manifest (the look-up below is a statement of its own, so it reads
-    // what the first committed).
-    if (pedido.isInt()) db::lockRows(session_, sql::kTabelaPedido, sql::kChavePedido, {pedido.asInt()});
-    // One look-up per stop answers the three checks.
+    // One look-up per stop answers the three checks. On a server database
+    // it locks the order's row: two imports placing the same order, the
+    // second waits here until the first ends.
     std::string mensagem;
+    localEntrega_ = db::Value();
     {
-        auto& q = (*sql_)(sql::kEstadoDoPedido);
-        q.bind("SEQUENCIAL_PEDIDO", pedido).bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
-        if (!q.step()) {
-            mensagem = kMsgOrderOtherCompany;
-        } else if (const db::Value manifesto = q.column(0); !manifesto.isNull()) {
-            mensagem = kMsgOrderOnManifest + manifesto.asString() + ".";
-        } else if (const db::Value situacao = q.column(1); !situacao.isNull() &&
-                                                           (situacao.asString() == "C" || situacao.asString() == "R")) {
-            mensagem = kMsgOrderCancelled;
-        }
+        const db::Value empresa(static_cast<long long>(codigoEmpresa));
+        auto& q = (*sql_)(estadoDoPedido_);
+        q.bind("SEQUENCIAL_PEDIDO", pedido).bind("CODIGO_EMPRESA", empresa);
+        std::optional<std::vector<db::Value>> linha;
+        if (q.step()) linha = std::vector<db::Value>{q.column(0), q.column(1), q.column(2), q.column(3)};
         q.reset();
+        // After waiting for the lock the server hands out the order row as
+        // the other import left it, but not the manifest that import
+        // created: a statement of its own reads it.
+        if (linha && (*linha)[0].isNull() && !(*linha)[3].isNull()) {
+            auto& releitura = (*sql_)(sql::kEstadoDoPedido);
+            releitura.bind("SEQUENCIAL_PEDIDO", pedido).bind("CODIGO_EMPRESA", empresa);
+            if (releitura.step()) (*linha)[0] = releitura.column(0);
+            releitura.reset();
+        }
+        if (!linha) {
+            mensagem = kMsgOrderOtherCompany;
+        } else if (const db::Value& manifesto = (*linha)[0]; !manifesto.isNull()) {
+            mensagem = kMsgOrderOnManifest + manifesto.asString() + ".";
+        } else if (const db::Value& situacao = (*linha)[1]; !situacao.isNull() &&
+                                                            (situacao.asString() == "C" || situacao.asString() == "R")) {
+            mensagem = kMsgOrderCancelled;
+        } else {
+            localEntrega_ = (*linha)[2];
+        }
     }
     if (mensagem.empty()) return false;
     limpaInconsistenciaPedido(pedido);

@@ -122,8 +122,11 @@ protected:
     std::string freteModalidade_;
     db::DateTime importTime_;
     std::unique_ptr<StatementCache> sql_;
+    // SEQUENCIAL_LOCAL_ENTREGA of the order orderRefused() last let through.
+    db::Value localEntrega_;
 
 private:
+    std::string estadoDoPedido_;
     std::string caption_;
     PlateRule plateRule_;
     db::DataSet grid_;

@@ -38,4 +38,8 @@ std::string keyListNumbers(const db::Session& s) {
     return "SELECT NUMERO FROM " + s.dialect().keyListTable() + " WHERE CHAVE = :CHAVE";
 }
 
+std::string estadoDoPedidoTravando(const db::Dialect& d) {
+    return std::string(kEstadoDoPedido) + d.forUpdate("P", "SEQUENCIAL_PEDIDO");
+}
+
 } // namespace returns::sql

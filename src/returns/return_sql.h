@@ -3,6 +3,7 @@
 // here; every value is bound.
 #include <string>
 
+#include "database/dialect.h"
 #include "database/session.h"
 
 namespace returns::sql {
@@ -14,10 +15,6 @@ inline constexpr const char* kSeqRetornoPedido = "NORVA_VEN.SQ_RETORNO_ROTEIRIZA
 inline constexpr const char* kSeqLancamentoDespesa = "NORVA_FRO.SQ_LANCAMENTO_DESPESA";
 inline constexpr const char* kSeqItemLancamento = "NORVA_FRO.SQ_ITEM_LANCAMENTO_DESPESA";
 inline constexpr const char* kAjustaSequencia = "NORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS";
-
-// The order rows an import decides on, locked on a server database.
-inline constexpr const char* kTabelaPedido = "NORVA_VEN.PEDIDO";
-inline constexpr const char* kChavePedido = "SEQUENCIAL_PEDIDO";
 
 inline constexpr const char* kPedidoDaEmpresa =
     "SELECT 1 FROM NORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
@@ -31,11 +28,16 @@ inline constexpr const char* kPedidoCancelado =
     "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C', 'R')";
 // What the three refusals of a stop look at, in one look-up: no row when the
 // order is not the company's, its current manifest when it has one, its
-// situation ('C' and 'R' are cancelled).
+// situation ('C' and 'R' are cancelled); then the delivery place the stop's
+// coordinates go to and the manifest the order row names.
 inline constexpr const char* kEstadoDoPedido =
-    "SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM NORVA_VEN.PEDIDO P "
+    "SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO, P.SEQUENCIAL_LOCAL_ENTREGA, P.SEQUENCIAL_ROMANEIO ROMANEIO_DO_PEDIDO "
+    "FROM NORVA_VEN.PEDIDO P "
     "LEFT JOIN NORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
     "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+// The same look-up locking the order's row on a server database: a second
+// import placing the order waits there until the first ends.
+std::string estadoDoPedidoTravando(const db::Dialect& d);
 // The manifests an import created, named in its success message.
 inline constexpr const char* kRomaneiosDaImportacao =
     "SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.ROMANEIO WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR "
@@ -74,8 +76,6 @@ inline constexpr const char* kPolyline =
     "UPDATE NORVA_VEN.ROMANEIO SET POLYLINE_ROTEIRIZADOR = :POLYLINE_ROTEIRIZADOR "
     "WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
 
-inline constexpr const char* kLocalEntregaDoPedido =
-    "SELECT SEQUENCIAL_LOCAL_ENTREGA FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 inline constexpr const char* kCoordenadasLocalEntrega =
     "UPDATE NORVA_FIN.LOCAL_ENTREGA SET LATITUDE = :LATITUDE, LONGITUDE = :LONGITUDE "
     "WHERE SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA";

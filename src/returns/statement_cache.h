@@ -24,12 +24,4 @@ private:
     std::map<std::string, std::unique_ptr<db::Query>> cache_;
 };
 
-// First column of the statement's first row, null when it has none. The
-// statement is reset, so no read stays open until its next run.
-inline db::Value primeiroValor(db::Query& q) {
-    db::Value v = q.step() ? q.column(0) : db::Value();
-    q.reset();
-    return v;
-}
-
 } // namespace returns

@@ -141,3 +141,31 @@ TEST_F(SqlTexts, JoinedTextsTreatNullAsEmpty) {
 }
 
 } // namespace
+
+// Thousands of keys put in the key list at once hold the same rows as one
+// key at a time (32-bit numbers as integers, larger ones as numbers), across
+// the statements they are split into.
+TEST_F(SqlTexts, KeysPutInAtOnceAreTheKeysPutInOneByOne) {
+    std::vector<std::int64_t> numeros;
+    for (std::int64_t n = 1; n <= 601; ++n) numeros.push_back(n * 7);
+    numeros.push_back(5000000000LL);
+    numeros.push_back(14); // twice, as a list may give it
+    const auto keyList = [](db::Session& s, int chave) {
+        return asText(db::selectAll(s, "SELECT NUMERO FROM " + s.dialect().keyListTable() +
+                                           " WHERE CHAVE = :C ORDER BY NUMERO",
+                                    {{"C", db::Value(chave)}}));
+    };
+    for (db::Session* s : {embedded.get(), server.get()}) {
+        db::LimpaClausulaIn(*s, 5);
+        db::LimpaClausulaIn(*s, 6);
+        db::InsereNumerosClausulaIn(*s, 5, numeros);
+        for (auto n : numeros) {
+            if (n <= 2147483647) db::InsereClausulaIn(*s, 6, static_cast<std::int32_t>(n));
+            else db::InsereClausulaIn(*s, 6, static_cast<double>(n));
+        }
+        const auto together = keyList(*s, 5);
+        EXPECT_EQ(together.size(), numeros.size() + 1);
+        EXPECT_EQ(together, keyList(*s, 6));
+        EXPECT_EQ(together.back(), "5000000000|");
+    }
+}

@@ -45,7 +45,7 @@ public:
     }
     std::string firstRowOnly() const override { return " LIMIT 1"; }
     // A transaction that writes holds the whole database (IMMEDIATE).
-    std::string forUpdate() const override { return {}; }
+    std::string forUpdate(std::string_view, std::string_view) const override { return {}; }
     // SQLite puts nulls first in ascending order unless told.
     std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
     // Every session has its one-row DUAL (a private table).

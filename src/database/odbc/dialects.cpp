@@ -21,7 +21,6 @@ public:
         return "ROLLBACK TO SAVEPOINT " + std::string(name);
     }
     std::string firstRowOnly() const override { return " FETCH FIRST 1 ROWS ONLY"; }
-    std::string forUpdate() const override { return " FOR UPDATE"; }
     std::string nullsLast(std::string_view expr) const override { return std::string(expr) + " NULLS LAST"; }
     std::string fromNoTable() const override { return " FROM DUAL"; }
     std::string numberToText(std::string_view expr, std::string_view mask) const override {
@@ -56,6 +55,9 @@ public:
         return s;
     }
     std::string keyListTable() const override { return "pg_temp.CLAUSULA_IN"; }
+    std::string forUpdate(std::string_view alias, std::string_view) const override {
+        return " FOR UPDATE OF " + std::string(alias);
+    }
     // Integer division truncates on PostgreSQL; Oracle's does not.
     std::string divide(std::string_view a, std::string_view b) const override {
         return "(CAST(" + std::string(a) + " AS NUMERIC) / (" + std::string(b) + "))";
@@ -82,6 +84,13 @@ public:
     std::string sessionUser() const override { return "USER"; }
     std::string routine(std::string_view qualifiedName) const override { return std::string(qualifiedName); }
     std::string keyListTable() const override { return "NORVA.CLAUSULA_IN"; }
+    std::string forUpdate(std::string_view alias, std::string_view column) const override {
+        return " FOR UPDATE OF " + std::string(alias) + "." + std::string(column);
+    }
+    std::string insertRows(std::string_view table, const std::vector<std::string>& columns,
+                           std::size_t rows) const override {
+        return insertAllRows(table, columns, rows);
+    }
     std::string divide(std::string_view a, std::string_view b) const override {
         return "(" + std::string(a) + ") / (" + std::string(b) + ")";
     }
