@@ -209,7 +209,7 @@ void BM_GerarPareado(benchmark::State& state) {
         while (q.step())
             for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(q.column(i));
     };
-    bench::runPaired(state, {"dispatch PathFind (5 000 orders)", 2.0, 5,
+    bench::runPaired(state, {"dispatch PathFind (5 000 orders)", 1.2, 5,
                              [&] {
                                  if (dispatch::B_GerarClick(wiring::contextoGerar(*c.console)) !=
                                      dispatch::ResultadoGerar::Concluido)

@@ -3,7 +3,7 @@
 // the bare statements (bench/sql/<name>.sql) run through the same database
 // layer on the same database, the two alternating run by run so that a busy
 // machine slows both alike. Reports the medians of both, wall and CPU time,
-// and their ratio against the flow's target.
+// and their ratio against the flow's target, which both ratios must meet.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -82,6 +82,8 @@ struct Pair {
     std::function<void()> bare;       // the same work by the bare engine
     std::function<void()> before{};   // untimed, before every run (begin, tick)
     std::function<void()> after{};    // untimed, after every run (undo, rollback)
+    // The bare work runs in another process (psql): only wall times compare.
+    bool wallOnly = false;
 };
 
 // One benchmark iteration runs every round; the counters carry both medians
@@ -116,10 +118,17 @@ inline void runPaired(benchmark::State& state, const Pair& p) {
         state.counters["ours_cpu_ms"] = oc;
         state.counters["bare_cpu_ms"] = bc;
         state.counters["cpu_ratio"] = bc > 0 ? oc / bc : 0;
-        std::printf("RATIO %-28s ours %8.1f ms  bare %8.1f ms  ratio %.2f (CPU %.1f / %.1f ms = %.2f)  target %.2f  "
-                    "%s  [median of %d]\n",
-                    p.flow, ow, bw, bw > 0 ? ow / bw : 0, oc, bc, bc > 0 ? oc / bc : 0, p.target,
-                    bw > 0 && ow / bw <= p.target ? "met" : "NOT met", p.rounds);
+        const bool cpuMet = p.wallOnly || (bc > 0 && oc / bc <= p.target);
+        if (p.wallOnly)
+            std::printf("RATIO %-28s ours %8.1f ms  bare %8.1f ms  ratio %.2f (wall only)  target %.2f  %s  "
+                        "[median of %d]\n",
+                        p.flow, ow, bw, bw > 0 ? ow / bw : 0, p.target,
+                        bw > 0 && ow / bw <= p.target ? "met" : "NOT met", p.rounds);
+        else
+            std::printf("RATIO %-28s ours %8.1f ms  bare %8.1f ms  ratio %.2f (CPU %.1f / %.1f ms = %.2f)  "
+                        "target %.2f  %s  [median of %d]\n",
+                        p.flow, ow, bw, bw > 0 ? ow / bw : 0, oc, bc, bc > 0 ? oc / bc : 0, p.target,
+                        bw > 0 && ow / bw <= p.target && cpuMet ? "met" : "NOT met", p.rounds);
         std::fflush(stdout);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "paired.h"
 #include "console/console.h"
@@ -96,24 +97,35 @@ void BM_BatchPareado(benchmark::State& state) {
     s.fillCache();
     const bench::BareSql sql("registry_batch.sql");
     db::Session& db = *s.session;
+    // The rows the check writes, worked out beforehand: the engine stores
+    // the same file name and text (with CR LF line ends) as the flow.
+    const std::string arquivo = registry::textoComQuebrasCrLf(s.answer);
+    std::vector<std::string> nomes;
+    for (std::size_t r = 0; r < s.pedidos.data.size(); ++r)
+        nomes.push_back(registry::nomeArquivoOcorrencia(s.pedidos.data.at(r, "CGC").asString(), db.now()));
     auto bare = [&] {
         db::Query relay(db, sql["relay"]), cache(db, sql["cache"]), ocorrencia(db, sql["ocorrencia"]),
             situacao(db, sql["situacao"]);
         const db::DateTime desde = db.now().addDays(-1);
         for (std::size_t r = 0; r < s.pedidos.data.size(); ++r) {
-            relay.reset();
+            // Like the check, every setting it selected is read and each
+            // read is closed before the writes (no read stays open while the
+            // window repaints between orders).
             if (!relay.step()) throw std::runtime_error("no relay settings");
+            for (int i = 0; i < 6; ++i) benchmark::DoNotOptimize(relay.column(i).asString());
+            relay.reset();
             cache.bind("PCNPJ", s.pedidos.data.at(r, "CGC")).bind("PUF", "SP").bind("DESDE", desde);
             if (!cache.step()) throw std::runtime_error("an answer missing from the cache");
-            const db::Value xml = cache.column(0);
+            benchmark::DoNotOptimize(cache.column(0).asString());
+            cache.reset();
             ocorrencia.bind("CODIGO_CLIENTE", s.pedidos.data.at(r, "CODIGO_CLIENTE"))
-                .bind("NOME_ARQUIVO", "bare.xml")
-                .bind("ARQUIVO", xml)
+                .bind("NOME_ARQUIVO", nomes[r])
+                .bind("ARQUIVO", arquivo)
                 .execute();
             situacao.bind("PEDIDO", s.pedidos.data.at(r, "SEQUENCIAL_PEDIDO")).execute();
         }
     };
-    bench::runPaired(state, {"registry batch (1 000 cached)", 2.0, 15,
+    bench::runPaired(state, {"registry batch (1 000 cached)", 1.4, 15,
                              [&] {
                                  auto summary = s.run();
                                  if (summary.cachedAnswers != orders || s.relay.requestCount() != 0)

@@ -194,12 +194,19 @@ void BM_PathFindImportPareado(benchmark::State& state) {
         db::executeSql(s, "DELETE FROM temp.CLAUSULA_IN WHERE CHAVE IN (1, 2, 3)");
         db::Query retorno(s, sql["retorno"]), veiculo(s, sql["veiculo"]), romaneio(s, sql["romaneio"]),
             chave(s, sql["chave"]), despesa(s, sql["despesa"]), item(s, sql["item_despesa"]),
-            checa(s, sql["checa_pedido"]), vinculo(s, sql["vinculo"]), pedido(s, sql["pedido"]);
+            checa(s, sql["checa_pedido"]), vinculo(s, sql["vinculo"]), pedido(s, sql["pedido"]),
+            parametro(s, sql["atualiza_coordenadas"]), local(s, sql["coordenadas_local"]), cliente(s, sql["cliente"]),
+            coordenadasCliente(s, sql["coordenadas_cliente"]);
         retorno.bind("ID", ret).bind("CODIGO_EMPRESA", empresa).execute();
+        parametro.bind("CODIGO_EMPRESA", empresa);
+        const bool coordenadas = parametro.step() && parametro.column(0).tryDouble().value_or(0) == 1;
+        parametro.reset();
+        std::vector<db::Value> manifests;
         std::size_t n = 0;
         for (int r = 0; r < kRoutes; ++r) {
             const std::string& plate = c.plates[static_cast<std::size_t>(r) % c.plates.size()];
             const db::Value manifest(static_cast<long long>(s.nextSequenceValue("NORVA_VEN.SQ_ROMANEIO")));
+            manifests.push_back(manifest);
             veiculo.bind("PLACA", plate);
             db::Value vehicle, owner;
             if (veiculo.step()) {
@@ -222,18 +229,34 @@ void BM_PathFindImportPareado(benchmark::State& state) {
                 checa.bind("PEDIDO", order);
                 if (!checa.step() || checa.column(0).asInt() != c.code || !checa.column(1).isNull())
                     throw std::runtime_error("a stop the import would refuse");
+                const db::Value localEntrega = checa.column(3);
                 vinculo.bind("ID", ret).bind("CODIGO_EMPRESA", empresa).bind("PLACA", plate)
                     .bind("ORDEM", k + 1).bind("PEDIDO", order).execute();
                 pedido.bind("ROMANEIO", manifest).bind("PEDIDO", order).execute();
                 chave.bind("CHAVE", 3).bind("NUMERO", order).execute();
+                if (!coordenadas) continue;
+                // The file's stops all carry customer 1 at the same point.
+                if (localEntrega.tryDouble().value_or(0) > 0) {
+                    local.bind("LATITUDE", -23.550520).bind("LONGITUDE", -46.633308)
+                        .bind("SEQUENCIAL_LOCAL_ENTREGA", localEntrega).execute();
+                } else {
+                    cliente.bind("CODIGO_CLIENTE", 1);
+                    const bool existe = cliente.step();
+                    cliente.reset();
+                    if (existe)
+                        coordenadasCliente.bind("LATITUDE", -23.550520).bind("LONGITUDE", -46.633308)
+                            .bind("CODIGO_CLIENTE", 1).execute();
+                }
             }
         }
         db::executeSql(s, sql["arquivo"], {{"ARQUIVO", db::Value(db::Blob{file})}, {"ID", ret}});
-        db::executeSql(s, sql["sequencia"], {{"ID", ret}});
+        // The stop sequencing is the ERP's own routine: the database runs it
+        // once per manifest for the flow and for the bare statements alike.
+        for (const db::Value& m : manifests) s.callProcedure("NORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS", {m});
         t.commit();
         last = static_cast<double>(id);
     };
-    bench::runPaired(state, {"PathFind import (5 000 stops)", 2.0, 7, ours, bare, {}, [&] {
+    bench::runPaired(state, {"PathFind import (5 000 stops)", 1.2, 7, ours, bare, {}, [&] {
                                  undoImport(s, last);
                                  dialogs.shown.clear();
                              }});

@@ -147,7 +147,9 @@ void BM_ServidorPendentesPareado(benchmark::State& state) {
     Console c;
     const fs::path script = fs::temp_directory_path() / "bench_servidor_lista.sql";
     std::ofstream(script) << "\\pset format unaligned\n\\pset tuples_only on\n" << c.listaComLiterais() << ";\n";
-    bench::runPaired(state, {"server pending list", 2.0, 5, [&] { c.console->localizar(); }, [&] { psql(script); }});
+    bench::Pair par{"server pending list", 2.0, 5, [&] { c.console->localizar(); }, [&] { psql(script); }};
+    par.wallOnly = true;
+    bench::runPaired(state, par);
     state.counters["rows"] = static_cast<double>(c.console->pedidos.data.size());
 }
 
@@ -190,7 +192,7 @@ void BM_ServidorGerarPareado(benchmark::State& state) {
         std::ofstream(script) << s;
         state.counters["orders"] = static_cast<double>(marcados.size());
     }
-    bench::runPaired(state, {"server dispatch PathFind (5 000 orders)", 2.0, 3,
+    bench::Pair par{"server dispatch PathFind (5 000 orders)", 2.0, 3,
                              [&] {
                                  if (dispatch::B_GerarClick(wiring::contextoGerar(*c.console)) !=
                                      dispatch::ResultadoGerar::Concluido)
@@ -205,7 +207,9 @@ void BM_ServidorGerarPareado(benchmark::State& state) {
                              [&] {
                                  t->rollback();
                                  t.reset();
-                             }});
+                             }};
+    par.wallOnly = true;
+    bench::runPaired(state, par);
     fs::remove_all(c.pasta);
 }
 
@@ -285,7 +289,7 @@ void BM_ServidorImportarPareado(benchmark::State& state) {
     ui::ScriptedDialogs dialogs;
     ui::NullProgress progress;
     std::optional<db::Transaction> t;
-    bench::runPaired(state, {"server import PathFind (5 000 stops)", 2.0, 3,
+    bench::Pair par{"server import PathFind (5 000 stops)", 2.0, 3,
                              [&] {
                                  returns::PathFindImport reader(*s, dialogs, progress);
                                  reader.fretePadrao = db::Value(params.fretePadrao);
@@ -302,7 +306,9 @@ void BM_ServidorImportarPareado(benchmark::State& state) {
                              [&] {
                                  t->rollback();
                                  t.reset();
-                             }});
+                             }};
+    par.wallOnly = true;
+    bench::runPaired(state, par);
     state.counters["stops"] = kRotas * kParadasPorRota;
 }
 

@@ -70,19 +70,26 @@ DataSet Query::open() {
 std::size_t Query::fetchAll() {
     if (done_ || stmt_->running()) reset();
     guardWrite(session_, *stmt_);
-    rows_.clear();
+    blocks_.clear();
+    rowCount_ = 0;
     try {
-        while (stmt_->step()) {
-            // Counted on the row, as open() does after its first step.
-            const int n = stmt_->columnCount();
-            std::vector<Value> row;
-            row.reserve(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) row.push_back(stmt_->column(i));
-            rows_.push_back(std::move(row));
+        for (bool row = stmt_->step(); row; row = stmt_->step()) {
+            // Counted on the first row, as open() does after its first step.
+            if (rowCount_ == 0) width_ = static_cast<std::size_t>(stmt_->columnCount());
+            const int n = static_cast<int>(width_);
+            for (int i = 0; i < n; ++i) {
+                if (blocks_.empty() || blocks_.back().size() == kValuesPerBlock) {
+                    blocks_.emplace_back();
+                    blocks_.back().reserve(kValuesPerBlock);
+                }
+                blocks_.back().push_back(stmt_->column(i));
+            }
+            ++rowCount_;
         }
     } catch (...) {
         done_ = true;
-        rows_.clear();
+        blocks_.clear();
+        rowCount_ = 0;
         throw;
     }
     done_ = true;
@@ -90,13 +97,13 @@ std::size_t Query::fetchAll() {
     stmt_->reset();
     fetched_ = true;
     row_ = 0;
-    return rows_.size();
+    return rowCount_;
 }
 
 bool Query::step() {
     if (fetched_) {
-        if (row_ >= rows_.size()) {
-            row_ = rows_.size() + 1;
+        if (row_ >= rowCount_) {
+            row_ = rowCount_ + 1;
             return false;
         }
         ++row_;
@@ -126,11 +133,16 @@ const std::vector<std::string>& Query::labels() const {
 
 Value Query::column(int index) const {
     if (fetched_) {
-        if (row_ == 0 || row_ > rows_.size() || index < 0 || static_cast<std::size_t>(index) >= rows_[row_ - 1].size())
-            return Value();
-        return rows_[row_ - 1][static_cast<std::size_t>(index)];
+        const Value* v = keptColumn(index);
+        return v ? *v : Value();
     }
     return stmt_->column(index);
+}
+
+const Value* Query::keptColumn(int index) const {
+    if (!fetched_ || row_ == 0 || row_ > rowCount_ || index < 0 || static_cast<std::size_t>(index) >= width_)
+        return nullptr;
+    return &kept((row_ - 1) * width_ + static_cast<std::size_t>(index));
 }
 
 Value Query::column(std::string_view name) const {
@@ -144,7 +156,8 @@ void Query::reset() {
     stmt_->reset();
     done_ = false;
     fetched_ = false;
-    rows_.clear();
+    blocks_.clear();
+    rowCount_ = 0;
     row_ = 0;
     // A kept statement prepared again for the next run may have other columns.
     names_.clear();

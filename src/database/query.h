@@ -47,6 +47,13 @@ public:
     const std::vector<std::string>& columnNames();
     Value column(int index) const;
     Value column(std::string_view name) const;
+    // Gives f the column's value, as column(index) would, for a reader that
+    // only looks at it: a row kept by fetchAll() is not copied first.
+    template <typename F>
+    auto withColumn(int index, F&& f) const {
+        if (const Value* v = keptColumn(index)) return f(*v);
+        return f(column(index));
+    }
     void reset(); // ready to run again with new bindings
 
     const std::string& sql() const { return sql_; }
@@ -60,10 +67,19 @@ private:
     // Where the statement goes back for the next Query of the same text; a
     // query that outlives its session just drops it.
     std::weak_ptr<Backend> backend_;
-    // Rows kept by fetchAll(), and the one step() is on (1-based; 0 before
+    // Rows kept by fetchAll(): their values one after the other (`width_`
+    // each) in blocks of a fixed size, so there is no allocation per row and
+    // no block large enough for the allocator to map fresh pages for it on
+    // every run; their number, and the row step() is on (1-based; 0 before
     // the first).
+    static constexpr std::size_t kValuesPerBlock = 1024;
+    const Value& kept(std::size_t k) const { return blocks_[k / kValuesPerBlock][k % kValuesPerBlock]; }
+    // The kept row's value, or null when no kept row has that column.
+    const Value* keptColumn(int index) const;
     bool fetched_ = false;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<std::vector<Value>> blocks_;
+    std::size_t width_ = 0;
+    std::size_t rowCount_ = 0;
     std::size_t row_ = 0;
     // The column labels, read once per run: looking a column up by name is
     // done for every row some readers take.

@@ -25,27 +25,24 @@ int LeitorColunas::indice(const char* name) const {
     return -1;
 }
 
-std::string LeitorColunas::texto(int idx) const { return idx < 0 ? std::string() : q_.column(idx).asString(); }
+std::string LeitorColunas::texto(int idx) const {
+    if (idx < 0) return {};
+    return q_.withColumn(idx, [](const db::Value& v) { return v.asString(); });
+}
 
 std::string LeitorColunas::d2(int idx) const {
     if (idx < 0) return {};
-    db::Value v = q_.column(idx);
-    if (v.isNumber()) return mascaraD2(v.asDouble());
-    return v.asString();
+    return q_.withColumn(idx, [](const db::Value& v) { return v.isNumber() ? mascaraD2(v.asDouble()) : v.asString(); });
 }
 
 std::string LeitorColunas::d3(int idx) const {
     if (idx < 0) return {};
-    db::Value v = q_.column(idx);
-    if (v.isNumber()) return mascaraD3(v.asDouble());
-    return v.asString();
+    return q_.withColumn(idx, [](const db::Value& v) { return v.isNumber() ? mascaraD3(v.asDouble()) : v.asString(); });
 }
 
 double LeitorColunas::numero(int idx) const {
     if (idx < 0) return 0;
-    db::Value v = q_.column(idx);
-    if (v.isNull()) return 0;
-    return v.asDouble();
+    return q_.withColumn(idx, [](const db::Value& v) { return v.isNull() ? 0.0 : v.asDouble(); });
 }
 
 LeitorCliente::LeitorCliente(db::Query& q)

@@ -1,7 +1,7 @@
 #include "dispatch/number_masks.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace dispatch {
@@ -20,9 +20,11 @@ struct Decimal {
 Decimal roundHalfUp(double value, int decimals) {
     Decimal d;
     if (!std::isfinite(value)) value = 0;
+    // The same digits as printf's "%.14e", without its locale and stream
+    // machinery (a file formats several numbers per row).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string s = buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string s(buf, written.ptr);
     auto e = s.find('e');
     std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2); // 15 digits
     int exponent = std::atoi(s.c_str() + e + 1);
@@ -107,8 +109,10 @@ std::string mascaraPesoRoteirizador(double value) {
 double numeroArmazenado(double value) {
     if (!std::isfinite(value)) return value;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return std::strtod(buf, nullptr);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    double back = value;
+    std::from_chars(buf, written.ptr, back);
+    return back;
 }
 
 } // namespace dispatch

@@ -31,10 +31,34 @@ constexpr std::u32string_view kDeleted = U"<>!@#$%¨&*()_+={}[]?;:,|~^´æÆø£
 
 bool deleted(char32_t c) { return kDeleted.find(c) != std::u32string_view::npos; }
 
+bool somenteAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// formatarCampo1252 for a text of ASCII bytes, where every character is one
+// byte and the code page changes nothing: the same field without decoding.
+std::string campoAscii(std::string_view text, Campo kind, std::size_t width) {
+    // Blank once the controls are blanks: the workstation's Trim.
+    auto blank = [](char c) { return common::isBlank(c) || common::isControl(c); };
+    std::size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    const std::size_t len = e - b;
+    std::string out;
+    out.reserve(width);
+    if (kind == Campo::N && len < width) out.append(width - len, '0');
+    for (std::size_t i = b; i < e && out.size() < width; ++i) out.push_back(common::isControl(text[i]) ? ' ' : text[i]);
+    if (kind == Campo::A && out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
 } // namespace
 
 std::string formatarCampo1252(std::string_view utf8, Campo kind, std::size_t width) {
     const auto largura = static_cast<int>(width);
+    if (largura > 0 && somenteAscii(utf8)) return campoAscii(utf8, kind, width);
     const std::string semControles = common::semControles(utf8);
     std::string_view text = common::trimView(semControles);
     return common::toWindows1252(kind == Campo::A ? common::completarDireita(text, largura, " ")

@@ -4,8 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "registry/batch_store.h"
-
 namespace registry {
 namespace {
 
@@ -25,18 +23,19 @@ std::string textoCliente(std::int64_t codigoCliente, const std::string& represen
 std::string textoComQuebrasCrLf(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
+    // The text between line breaks goes over in one piece.
     std::size_t i = 0;
     while (i < text.size()) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            ++i;
-            if (i == text.size()) return out; // the final break is already there
-            continue;
+        std::size_t brk = i;
+        while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n') ++brk;
+        if (brk == text.size()) {
+            out.append(text, i, std::string::npos);
+            break;
         }
-        out += c;
-        ++i;
+        out.append(text, i, brk - i);
+        out += "\r\n";
+        i = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+        if (i == text.size()) return out; // the final break is already there
     }
     out += "\r\n";
     return out;
@@ -60,7 +59,8 @@ std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& d
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos,
                                                                          db::Session& session, ResultWindow& window,
                                                                          net::HttpClient& http, BatchOptions options)
-    : pedidos_(pedidos), session_(session), window_(window), options_(options), sefaz_(session, http) {
+    : pedidos_(pedidos), session_(session), window_(window), options_(options), sefaz_(session, http),
+      gravacao_(session) {
     sefaz_.readTimeoutMs = options_.readTimeoutMs;
     sefaz_.processEvents = [this] { window_.processEvents(); };
 }
@@ -118,7 +118,7 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
         row.cliente = textoCliente(cliente, d.at(r, "REPRESENTANTE").asString());
 
         if (d.at(r, "TIPO_PESSOA").asString() != "J") {
-            atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
+            gravacao_.atualizarSituacaoSintegra(row.pedido, kSintegraHabilitado);
             adicionarLinha({row.pedido, row.cliente, kHabilitado, "NÃO", "Green", ""});
             return;
         }
@@ -140,22 +140,22 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
         if (resultado == kSemResposta && sefaz_.relayNaoAlcancado()) {
             // Nothing is known about the taxpayer: never shown as exempt. The
             // order is marked as not consulted and goes on to the planner.
-            inserirOcorrenciaCliente(session_, cliente, nomeArquivo, arquivo, kHistoricoSemConexao);
-            atualizarSituacaoSintegra(session_, row.pedido, kSintegraNaoConsultado);
+            gravacao_.inserirOcorrenciaCliente(cliente, nomeArquivo, arquivo, kHistoricoSemConexao);
+            gravacao_.atualizarSituacaoSintegra(row.pedido, kSintegraNaoConsultado);
             adicionarLinha({row.pedido, row.cliente, kNaoConsultado, "NÃO", "Black", sefaz_.XMLCadastro.MotivoRetorno});
             ++summary_.notConsulted;
             return;
         }
-        inserirOcorrenciaCliente(session_, cliente, nomeArquivo, arquivo);
+        gravacao_.inserirOcorrenciaCliente(cliente, nomeArquivo, arquivo);
         if (resultado == kCadastroInativo) {
-            inserirHistoricoBloqueio(session_, cliente);
-            atualizarSituacaoSintegra(session_, row.pedido, kSintegraBloqueado);
+            gravacao_.inserirHistoricoBloqueio(cliente);
+            gravacao_.atualizarSituacaoSintegra(row.pedido, kSintegraBloqueado);
             adicionarLinha({row.pedido, row.cliente, kBloqueado, "SIM", "Red", ""});
             bloqueado = true;
             desmarcar(r);
             ++summary_.blocked;
         } else {
-            atualizarSituacaoSintegra(session_, row.pedido, kSintegraHabilitado);
+            gravacao_.atualizarSituacaoSintegra(row.pedido, kSintegraHabilitado);
             adicionarLinha({row.pedido, row.cliente, resultado == kCadastroAtivo ? kHabilitado : kIsento, "NÃO",
                             "Green", ""});
         }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "database/session.h"
 #include "net/http_client.h"
+#include "registry/batch_store.h"
 #include "registry/result_window.h"
 #include "registry/sefaz_query.h"
 #include "ui/clock.h"
@@ -81,6 +82,7 @@ private:
     ResultWindow& window_;
     BatchOptions options_;
     TF_SEFAZ sefaz_;
+    GravacaoConsulta gravacao_;
     BatchSummary summary_;
 };
 

@@ -3,9 +3,11 @@
 // history and the order's registry code. Each statement runs on its own on
 // the shared connection (no transaction of the check's own).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "database/query.h"
 #include "database/session.h"
 
 namespace registry {
@@ -20,16 +22,31 @@ inline constexpr const char* kHistoricoConsulta = "Consulta Automática Sefaz";
 inline constexpr const char* kHistoricoSemConexao =
     "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.";
 
-// NORVA_FIN.OCORRENCIA_CLIENTE with the given history text; the file name
-// and file text are null when not given.
-void inserirOcorrenciaCliente(db::Session& session, std::int64_t codigoCliente,
-                              const std::optional<std::string>& nomeArquivo,
-                              const std::optional<std::string>& arquivo,
-                              const std::string& historico = kHistoricoConsulta);
+// The check's writes. Each statement is prepared on its first use and kept
+// while the object lives: a batch check writes once or twice per order.
+class GravacaoConsulta {
+public:
+    explicit GravacaoConsulta(db::Session& session);
+    ~GravacaoConsulta();
+    GravacaoConsulta(const GravacaoConsulta&) = delete;
+    GravacaoConsulta& operator=(const GravacaoConsulta&) = delete;
 
-// NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE 'NEGATIVADO - INATIVO NA SEFAZ'.
-void inserirHistoricoBloqueio(db::Session& session, std::int64_t codigoCliente);
+    // NORVA_FIN.OCORRENCIA_CLIENTE with the given history text; the file
+    // name and file text are null when not given.
+    void inserirOcorrenciaCliente(std::int64_t codigoCliente, const std::optional<std::string>& nomeArquivo,
+                                  const std::optional<std::string>& arquivo,
+                                  const std::string& historico = kHistoricoConsulta);
 
-void atualizarSituacaoSintegra(db::Session& session, std::int64_t sequencialPedido, const std::string& situacao);
+    // NORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE 'NEGATIVADO - INATIVO NA SEFAZ'.
+    void inserirHistoricoBloqueio(std::int64_t codigoCliente);
+
+    void atualizarSituacaoSintegra(std::int64_t sequencialPedido, const std::string& situacao);
+
+private:
+    db::Session& session_;
+    std::unique_ptr<db::Query> ocorrencia_;
+    std::unique_ptr<db::Query> bloqueio_;
+    std::unique_ptr<db::Query> situacao_;
+};
 
 } // namespace registry

@@ -7,30 +7,51 @@
 
 namespace registry {
 
-std::optional<RelaySettings> lerParametrosRelay(db::Session& session) {
+namespace {
+
+// Leaves the statement ready for the next order and closes its read.
+struct ResetAoSair {
+    db::Query& q;
+    ~ResetAoSair() { q.reset(); }
+};
+
+} // namespace
+
+LeiturasCadastro::LeiturasCadastro(db::Session& session) : session_(session) {}
+
+LeiturasCadastro::~LeiturasCadastro() = default;
+
+std::optional<RelaySettings> LeiturasCadastro::parametrosRelay() {
     // The session's company, not the order's: the relay belongs to the
     // company the user works in.
-    db::Query q(session,
-                "SELECT E.CGC CNPJ, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA "
-                "FROM NORVA_FIS.EMPRESA E, NORVA_NFE.PARAMETROS P "
-                "WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = " +
-                    session.dialect().routine("NORVA.PKG_NORVA.GET_EMPRESA") + "()");
+    if (!relay_)
+        relay_ = std::make_unique<db::Query>(
+            session_, "SELECT E.CGC CNPJ, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA "
+                      "FROM NORVA_FIS.EMPRESA E, NORVA_NFE.PARAMETROS P "
+                      "WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = " +
+                          session_.dialect().routine("NORVA.PKG_NORVA.GET_EMPRESA") + "()");
+    db::Query& q = *relay_;
+    ResetAoSair reset{q};
     if (!q.step()) return std::nullopt;
+    // By position, in the order of the select list above.
     RelaySettings s;
-    s.cnpj = q.column("CNPJ").asString();
-    s.host = q.column("EDOC_HOST").asString();
-    s.porta = q.column("EDOC_PORTA").asString();
-    s.grupo = q.column("EDOC_GRUPO").asString();
-    s.usuario = q.column("EDOC_USUARIO").asString();
-    s.senha = q.column("EDOC_SENHA").asString();
+    s.cnpj = q.column(0).asString();
+    s.host = q.column(1).asString();
+    s.porta = q.column(2).asString();
+    s.grupo = q.column(3).asString();
+    s.usuario = q.column(4).asString();
+    s.senha = q.column(5).asString();
     return s;
 }
 
-std::optional<std::string> lerCacheCadastro(db::Session& session, const std::string& cnpj, const std::string& uf,
-                                            const db::DateTime& desde) {
-    db::Query q(session,
-                "SELECT XML FROM NORVA.CACHE_CADASTRO WHERE CNPJ = :PCNPJ AND UF = :PUF AND DATA >= :DESDE "
-                "ORDER BY DATA DESC");
+std::optional<std::string> LeiturasCadastro::cache(const std::string& cnpj, const std::string& uf,
+                                                   const db::DateTime& desde) {
+    if (!cache_)
+        cache_ = std::make_unique<db::Query>(
+            session_, "SELECT XML FROM NORVA.CACHE_CADASTRO WHERE CNPJ = :PCNPJ AND UF = :PUF AND DATA >= :DESDE "
+                      "ORDER BY DATA DESC");
+    db::Query& q = *cache_;
+    ResetAoSair reset{q};
     q.bind("PCNPJ", cnpj).bind("PUF", uf).bind("DESDE", desde);
     while (q.step()) {
         std::string xml = q.column(0).asString();

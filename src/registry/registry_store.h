@@ -1,9 +1,11 @@
 #pragma once
 // Data access of the registry query: relay settings, the answer cache and
 // the two look-ups the answer needs. Every value is bound.
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "database/query.h"
 #include "database/session.h"
 
 namespace registry {
@@ -19,13 +21,29 @@ struct RelaySettings {
     std::string senha;
 };
 
-// Settings of the session's current company, if configured.
-std::optional<RelaySettings> lerParametrosRelay(db::Session& session);
+// The two reads the query makes for every tax number. Each statement is
+// prepared on its first use and kept while the object lives: a batch check
+// runs both once per order. Each read is reset before it returns, so no
+// read stays open between orders.
+class LeiturasCadastro {
+public:
+    explicit LeiturasCadastro(db::Session& session);
+    ~LeiturasCadastro();
+    LeiturasCadastro(const LeiturasCadastro&) = delete;
+    LeiturasCadastro& operator=(const LeiturasCadastro&) = delete;
 
-// Cached answer for the tax number and state written since `desde`
-// (newest first) whose text holds a non-empty cStat.
-std::optional<std::string> lerCacheCadastro(db::Session& session, const std::string& cnpj, const std::string& uf,
-                                            const db::DateTime& desde);
+    // Settings of the session's current company, if configured.
+    std::optional<RelaySettings> parametrosRelay();
+
+    // Cached answer for the tax number and state written since `desde`
+    // (newest first) whose text holds a non-empty cStat.
+    std::optional<std::string> cache(const std::string& cnpj, const std::string& uf, const db::DateTime& desde);
+
+private:
+    db::Session& session_;
+    std::unique_ptr<db::Query> relay_;
+    std::unique_ptr<db::Query> cache_;
+};
 
 // Drops the rows dated up to `expiraAte`, replaces the tax number's row and
 // lets the table date the new one, all or nothing.

@@ -34,7 +34,7 @@ std::string enderecoBase(const std::string& host, const std::string& porta) {
     return "http://" + h + ":" + common::trim(porta);
 }
 
-TF_SEFAZ::TF_SEFAZ(db::Session& session, net::HttpClient& http) : session_(session), http_(http) {}
+TF_SEFAZ::TF_SEFAZ(db::Session& session, net::HttpClient& http) : session_(session), http_(http), leituras_(session) {}
 
 void TF_SEFAZ::pump() {
     if (processEvents) processEvents();
@@ -46,6 +46,7 @@ int TF_SEFAZ::ConsultaCNPJ(const std::string& cnpj, const std::string& uf, std::
     Documento = cnpj;
     lastCached_ = false;
     naoAlcancado_ = false;
+    infCadLido_ = false;
     ObterXMLCadastro(cnpj, uf);
     pump();
     try {
@@ -64,7 +65,7 @@ int TF_SEFAZ::ConsultaCNPJ(const std::string& cnpj, const std::string& uf, std::
 std::string TF_SEFAZ::buscarResposta(const RelaySettings& settings, const std::string& cnpj,
                                      const std::string& uf) {
     const db::DateTime agora = session_.now();
-    if (auto cached = lerCacheCadastro(session_, cnpj, uf, agora.addDays(-1))) {
+    if (auto cached = leituras_.cache(cnpj, uf, agora.addDays(-1))) {
         lastCached_ = true;
         return *cached;
     }
@@ -96,15 +97,15 @@ std::string TF_SEFAZ::buscarResposta(const RelaySettings& settings, const std::s
 void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) {
     TXMLCadastro& r = XMLCadastro;
     try {
-        auto settings = lerParametrosRelay(session_);
+        auto settings = leituras_.parametrosRelay();
         if (!settings) {
             r.SituacaoCadastro.clear();
             r.SituacaoRetorno.clear();
             r.MotivoRetorno = kSemParametros;
             return;
         }
-        std::string answer = buscarResposta(*settings, cnpj, uf);
-        r.XML = answer;
+        r.XML = buscarResposta(*settings, cnpj, uf);
+        const std::string& answer = r.XML;
         if (answerIsException(answer)) {
             r.SituacaoCadastro.clear();
             r.SituacaoRetorno.clear();
@@ -114,7 +115,11 @@ void TF_SEFAZ::ObterXMLCadastro(const std::string& cnpj, const std::string& uf) 
         const TagIndex tags(answer, {"cStat", "xMotivo", "infCad"});
         r.SituacaoRetorno = tags.value("cStat");
         r.MotivoRetorno = tags.value("xMotivo");
-        if (r.SituacaoRetorno == "111" || r.SituacaoRetorno == "112") preencherCadastro(tags.value("infCad"), true);
+        if (r.SituacaoRetorno == "111" || r.SituacaoRetorno == "112") {
+            const std::string infCad = tags.value("infCad");
+            infCadLido_ = !infCad.empty();
+            preencherCadastro(infCad, true);
+        }
     } catch (const std::exception& e) {
         r.SituacaoCadastro.clear();
         r.SituacaoRetorno.clear();
@@ -161,7 +166,7 @@ int TF_SEFAZ::resultado() {
         // infCad it must not block the customer. The closing tag alone is
         // not enough: a mangled opening tag leaves no registration read,
         // and an empty situation would count as "not active".
-        if (GetValueTag("infCad", r.XML).empty()) {
+        if (!infCadLido_) {
             r.MotivoRetorno = kSemInfCad;
             return kSemResposta;
         }

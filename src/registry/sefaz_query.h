@@ -8,10 +8,9 @@
 #include "database/session.h"
 #include "net/http_client.h"
 #include "registry/cadastro.h"
+#include "registry/registry_store.h"
 
 namespace registry {
-
-struct RelaySettings;
 
 // Relay address from the settings: the host as given when it already starts
 // with "http", otherwise with "http://" in front; then ":" and the port.
@@ -62,6 +61,10 @@ private:
 
     db::Session& session_;
     net::HttpClient& http_;
+    LeiturasCadastro leituras_;
+    // Whether the last answer's infCad had any text (read with its other
+    // tags, so the result need not search the answer again).
+    bool infCadLido_ = false;
     bool lastCached_ = false;
     bool naoAlcancado_ = false;
 };

@@ -16,7 +16,11 @@ public:
 
     void showModal(const std::function<void()>& check) override;
     void clearRows() override { rows.clear(); }
-    void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
+    void setProgressMaximum(int maximum) override {
+        progressMaximum = maximum;
+        // At most one row per step of the bar.
+        if (maximum > 0) rows.reserve(rows.size() + static_cast<std::size_t>(maximum));
+    }
     void setProgressPosition(int position) override { progressPosition = position; }
     void setLabel(const std::string& text) override { labels.push_back(text); }
     void addRow(const ResultRow& row) override { rows.push_back(row); }

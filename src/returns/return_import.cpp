@@ -169,8 +169,8 @@ ReturnImport::Manifest ReturnImport::openManifest(const std::string& placa, doub
 
 void ReturnImport::linkOrder(const std::string& placa, double loadingOrder, const db::Value& pedido,
                              const db::Value& codigoRota) {
-    (*sql_)(sql::insertLink(session_))
-        .bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
+    if (!link_) link_ = &(*sql_)(sql::insertLink(session_));
+    link_->bind("ID_RETORNO_ROTEIRIZADOR", db::Value(static_cast<long long>(retorno_)))
         .bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa_)))
         .bind("PLACA", db::Value(placa))
         .bind("ORDEM_CARREGAMENTO", numberValue(loadingOrder))
@@ -183,9 +183,16 @@ void ReturnImport::updateOrder(const db::Value& pedido, std::int64_t romaneio,
                                const std::vector<std::pair<std::string, db::Value>>& extra) {
     if (pedido.isInt()) chave3_.push_back(pedido.asInt());
     else db::InsereClausulaIn(session_, 3, pedido.asDouble());
-    std::vector<std::string> columns;
-    for (const auto& [c, v] : extra) columns.push_back(c);
-    auto& q = (*sql_)(sql::updateOrder(session_, columns));
+    db::Query* update = nullptr;
+    if (extra.empty()) {
+        if (!updateOrder_) updateOrder_ = &(*sql_)(sql::updateOrder(session_, {}));
+        update = updateOrder_;
+    } else {
+        std::vector<std::string> columns;
+        for (const auto& [c, v] : extra) columns.push_back(c);
+        update = &(*sql_)(sql::updateOrder(session_, columns));
+    }
+    auto& q = *update;
     q.bind("SEQUENCIAL_PEDIDO", pedido).bind("SEQUENCIAL_ROMANEIO", db::Value(static_cast<long long>(romaneio)));
     for (const auto& [c, v] : extra) q.bind(c, v);
     q.execute();

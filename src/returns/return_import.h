@@ -15,6 +15,10 @@
 #include "database/session.h"
 #include "ui/dialogs.h"
 
+namespace db {
+class Query;
+}
+
 namespace returns {
 
 class StatementCache;
@@ -129,6 +133,10 @@ private:
     std::string caption_;
     PlateRule plateRule_;
     db::DataSet grid_;
+    // The link insert and the plain order update, run once per stop: their
+    // texts are built once (the statements live in sql_ as long as this).
+    db::Query* link_ = nullptr;
+    db::Query* updateOrder_ = nullptr;
     int count_ = 0;
     std::size_t totalLines_ = 0;
 };

@@ -98,6 +98,32 @@ TEST(StatementReuse, FetchAllCountsTheRowsAndStepsThroughThem) {
     EXPECT_FALSE(bad.step());
 }
 
+// Kept rows are stored in fixed blocks of values; rows of three columns
+// straddle the blocks' ends, and every value must read back in its place,
+// copied (column) or looked at (withColumn).
+TEST(StatementReuse, FetchAllKeepsManyRowsAcrossItsBlocks) {
+    auto s = memorySession();
+    db::Query q(*s, "WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 1500) "
+                    "SELECT X, 'v' || X, X * 0.5 FROM C ORDER BY X");
+    ASSERT_EQ(q.fetchAll(), 1500u);
+    long long expected = 0;
+    int wrong = 0;
+    while (q.step()) {
+        ++expected;
+        const bool ok = q.column(0).asInt() == expected &&
+                        q.withColumn(1, [](const db::Value& v) { return v.asString(); }) ==
+                            "v" + std::to_string(expected) &&
+                        q.withColumn(2, [](const db::Value& v) { return v.asDouble(); }) ==
+                            static_cast<double>(expected) * 0.5;
+        if (!ok) ++wrong;
+    }
+    EXPECT_EQ(expected, 1500);
+    EXPECT_EQ(wrong, 0);
+    // Past the last row and outside the columns there is nothing to read.
+    EXPECT_TRUE(q.column(0).isNull());
+    EXPECT_TRUE(q.withColumn(0, [](const db::Value& v) { return v.isNull(); }));
+}
+
 TEST(SequenceBlocks, SessionsDrawingTogetherNeverShareAValueAndClosingLeavesNoGap) {
     testsupport::ScratchDir dir;
     std::set<std::int64_t> seen;

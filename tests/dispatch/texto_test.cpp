@@ -40,6 +40,9 @@ TEST(Texto, FormatarCampoCortaPreencheEApara) {
         {"JOÃO", Campo::A, 6, "JO\xC3O  "},
         {"Ωé", Campo::A, 3, "?\xE9 "}, // the width counts characters, not bytes
         {"\t 12 \r", Campo::N, 4, "0012"},
+        {"A\tB\x7f", Campo::A, 5, "A B  "}, // controls inside become blanks, at the ends go
+        {"\x7f" "7\x01", Campo::N, 3, "007"},
+        {"123456", Campo::N, 4, "1234"},      // cut on the right, numbers too
     };
     for (const auto& c : casos) EXPECT_EQ(formatarCampo1252(c.texto, c.tipo, c.largura), c.saida) << c.texto;
 }

@@ -132,6 +132,7 @@ Engine::~Engine() {
     giveBackReservedValues();
     // The pooled statements go before the connection they belong to.
     pool_.clear();
+    spareNodes_.clear();
     if (sequences_) sqlite3_close_v2(sequences_);
     if (db_) sqlite3_close_v2(db_);
 }
@@ -205,8 +206,11 @@ void Engine::openSequences() {
 std::unique_ptr<BackendStatement> Engine::prepare(const std::string& sql) {
     auto it = pool_.find(sql);
     if (it != pool_.end()) {
-        std::unique_ptr<SqliteStatement> kept = std::move(it->second);
-        pool_.erase(it);
+        // The entry's node (with its copy of the text) is kept for the
+        // statement's return, which then allocates nothing.
+        auto node = pool_.extract(it);
+        std::unique_ptr<SqliteStatement> kept = std::move(node.mapped());
+        spareNodes_.push_back(std::move(node));
         // A schema change on this connection since the statement was kept (a
         // table altered or dropped) leaves its column list stale until it
         // runs again; a reader that asks for its columns first must see the
@@ -228,7 +232,16 @@ void Engine::giveBack(const std::string& sql, std::unique_ptr<BackendStatement> 
     if (!own || pool_.size() >= kPooledStatements) return;
     own->clear();
     statement.release();
-    pool_.emplace(sql, std::unique_ptr<SqliteStatement>(own));
+    std::unique_ptr<SqliteStatement> kept(own);
+    if (spareNodes_.empty()) {
+        pool_.emplace(sql, std::move(kept));
+        return;
+    }
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = sql; // most often the same text: no allocation
+    node.mapped() = std::move(kept);
+    pool_.insert(std::move(node));
 }
 
 void Engine::executeScript(const std::string& sql) { exec(db_, sql); }

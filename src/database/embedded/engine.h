@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "database/backend.h"
 #include "database/error.h"
@@ -95,6 +96,9 @@ private:
     // Prepared statements kept for the next Query of the same text: a flow
     // that runs a look-up per row prepares it once.
     std::unordered_multimap<std::string, std::unique_ptr<SqliteStatement>> pool_;
+    // Nodes of statements taken out of the pool, reused when statements come
+    // back (never more than the statements out at once).
+    std::vector<decltype(pool_)::node_type> spareNodes_;
     std::map<std::string, Reserved> reserved_;
 };
 
