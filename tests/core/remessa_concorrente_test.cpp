@@ -63,13 +63,7 @@ TEST(RemessaConcorrente, SoUmaDeDuasRemessasSimultaneasEnviaOsPedidos) {
     ASSERT_GE(a, 0);
     if (a == 0) {
         testsupport::FaultFiles arquivos;
-        bool primeira = true;
-        arquivos.antesDeEscrever = [&] {
-            if (!primeira) return;
-            primeira = false;
-            aReservou.sinalizar();
-            aSegue.esperar();
-        };
+        testsupport::pararNaPrimeiraEscrita(arquivos, aReservou, aSegue);
         testsupport::despachante(opcoes(banco), dir.path() / "a.txt", {}, &arquivos);
     }
     ASSERT_TRUE(aReservou.esperar());
@@ -131,13 +125,8 @@ TEST(RemessaConcorrente, BancoOcupadoPorOutroProcessoDizOQueNaoPodeSerFeito) {
     ui::ScriptedDialogs dialogs;
     ui::NullProgress progresso;
     console::Console console(conexao, dialogs, progresso);
-    console.selecionarEmpresa(1);
-    console.dataInicial = db::DateTime::fromParts(2000, 1, 1);
-    console.dataFinal = db::DateTime::fromParts(2099, 12, 31);
-    console.orderPage = console::OrderPage::Pendentes;
-    console.reabrir(console.orderPage);
+    testsupport::marcarTodosOsPendentes(console);
     ASSERT_FALSE(console.pedidos.data.empty());
-    console.pedidos.selectAll();
 
     auto outro = db::Session::open(opcoes(banco));
     db::Transaction trava(*outro); // holds the write lock

@@ -120,13 +120,7 @@ TEST_F(Concorrencia, DuasRemessasDosMesmosPedidosEnviamCadaPedidoUmaVez) {
     ASSERT_GE(a, 0);
     if (a == 0) {
         testsupport::FaultFiles arquivos;
-        bool primeira = true;
-        arquivos.antesDeEscrever = [&] {
-            if (!primeira) return;
-            primeira = false;
-            aReservou.sinalizar();
-            aSegue.esperar();
-        };
+        testsupport::pararNaPrimeiraEscrita(arquivos, aReservou, aSegue);
         testsupport::despachante(o, dir.path() / "a.txt", {}, &arquivos);
     }
     ASSERT_TRUE(aReservou.esperar());
