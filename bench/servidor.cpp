@@ -30,6 +30,7 @@
 #include "database/schema/ddl.h"
 #include "database/server/routines.h"
 #include "database/session.h"
+#include "database/sql_literal.h"
 #include "database/transaction.h"
 #include "dispatch/consultas_remessa.h"
 #include "dispatch/gerar_flow.h"
@@ -69,10 +70,8 @@ std::unique_ptr<db::Session> abrir() { return db::Session::open(cluster().option
 std::string literal(const db::Value& v) {
     if (v.isNull()) return "NULL";
     if (v.isNumber()) return v.asString();
-    if (v.isDate()) return "TIMESTAMP '" + v.asString() + "'";
-    std::string s = "'";
-    for (char ch : v.asString()) s += ch == '\'' ? std::string("''") : std::string(1, ch);
-    return s + "'";
+    if (v.isDate()) return "TIMESTAMP " + db::sqlLiteral(v.asString());
+    return db::sqlLiteral(v.asString());
 }
 
 // The statement with its :NAME parameters written as literals (a name

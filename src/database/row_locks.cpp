@@ -4,21 +4,17 @@
 #include <string>
 
 #include "database/dialect.h"
+#include "database/key_batches.h"
 #include "database/query.h"
 
 namespace db {
 namespace {
 
-// Keys per statement: a few round trips for thousands of orders, and well
-// under Oracle's limit of 1,000 expressions in one IN list.
-constexpr std::size_t kKeysPerStatement = 500;
-
 std::string lockStatement(std::string_view table, std::string_view keyColumn, std::size_t keys,
                           const std::string& forUpdate) {
     const std::string key = "T." + std::string(keyColumn);
-    std::string sql = "SELECT " + key + " FROM " + std::string(table) + " T WHERE " + key + " IN (";
-    for (std::size_t i = 0; i < keys; ++i) sql += (i ? ", :K" : ":K") + std::to_string(i);
-    return sql + ") ORDER BY " + key + forUpdate;
+    return "SELECT " + key + " FROM " + std::string(table) + " T WHERE " + key + " IN " + keyParameters(keys) +
+           " ORDER BY " + key + forUpdate;
 }
 
 } // namespace
@@ -31,8 +27,7 @@ void lockRows(Session& session, std::string_view table, std::string_view keyColu
     for (std::size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
         const std::size_t n = std::min(kKeysPerStatement, keys.size() - first);
         Query q(session, lockStatement(table, keyColumn, n, forUpdate));
-        for (std::size_t i = 0; i < n; ++i)
-            q.bind("K" + std::to_string(i), Value(static_cast<long long>(keys[first + i])));
+        bindKeys(q, keys, first, n);
         // Read to the end: a row is locked when the server hands it out.
         while (q.step()) {
         }

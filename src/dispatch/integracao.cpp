@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
-#include <limits>
 #include <stdexcept>
 
+#include "database/key_batches.h"
 #include "database/query.h"
 #include "database/shared_routines.h"
 #include "dispatch/tabelas.h"
@@ -57,16 +57,12 @@ int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, boo
 std::vector<std::int64_t> pedidosJaRegistrados(db::Session& session, const std::vector<std::int64_t>& pedidos) {
     // A few hundred orders to a statement: one look-up each would cost a
     // round trip per order on a server database.
-    constexpr std::size_t kPorConsulta = 500;
     std::unordered_set<std::int64_t> achados;
-    for (std::size_t inicio = 0; inicio < pedidos.size(); inicio += kPorConsulta) {
-        const std::size_t n = std::min(kPorConsulta, pedidos.size() - inicio);
-        std::string sql = std::string("SELECT SEQUENCIAL_PEDIDO FROM ") + tabela::PEDIDO_INTEGRACAO +
-                          " WHERE SEQUENCIAL_PEDIDO IN (";
-        for (std::size_t i = 0; i < n; ++i) sql += (i ? ", :P" : ":P") + std::to_string(i);
-        db::Query q(session, sql + ")");
-        for (std::size_t i = 0; i < n; ++i)
-            q.bind("P" + std::to_string(i), db::Value(static_cast<long long>(pedidos[inicio + i])));
+    for (std::size_t inicio = 0; inicio < pedidos.size(); inicio += db::kKeysPerStatement) {
+        const std::size_t n = std::min(db::kKeysPerStatement, pedidos.size() - inicio);
+        db::Query q(session, std::string("SELECT SEQUENCIAL_PEDIDO FROM ") + tabela::PEDIDO_INTEGRACAO +
+                                 " WHERE SEQUENCIAL_PEDIDO IN " + db::keyParameters(n));
+        db::bindKeys(q, pedidos, inicio, n);
         while (q.step()) achados.insert(q.column(0).asInt());
     }
     // In the order of the list, as the message names them.

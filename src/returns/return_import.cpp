@@ -1,6 +1,7 @@
 #include "returns/return_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -73,8 +74,8 @@ bool ReturnImport::orderRefused(const std::string& placa, std::int64_t codigoEmp
         const db::Value empresa(static_cast<long long>(codigoEmpresa));
         auto& q = (*sql_)(estadoDoPedido_);
         q.bind("SEQUENCIAL_PEDIDO", pedido).bind("CODIGO_EMPRESA", empresa);
-        std::optional<std::vector<db::Value>> linha;
-        if (q.step()) linha = std::vector<db::Value>{q.column(0), q.column(1), q.column(2), q.column(3)};
+        std::optional<std::array<db::Value, 4>> linha;
+        if (q.step()) linha = std::array<db::Value, 4>{q.column(0), q.column(1), q.column(2), q.column(3)};
         q.reset();
         // After waiting for the lock the server hands out the order row as
         // the other import left it, but not the manifest that import
