@@ -19,8 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The server databases this program made and has not dropped yet: dropped
-// when it ends (a test process is one test), so a run of hundreds of tests
-// leaves no copies behind. A forked child never drops its parent's.
+// when its tests are over (a test process is one test), so a run of hundreds
+// of tests leaves no copies behind. They are dropped by the test
+// environment's tear-down, while the program is whole: a static destructor
+// would reach the ODBC driver after parts of it were already torn down at
+// exit (a rare crash after every test had passed). A forked child never
+// drops its parent's.
 class ServerDatabases {
 public:
     static ServerDatabases& instance() {
@@ -44,9 +48,14 @@ public:
         }
         dropNow(name);
     }
-    ~ServerDatabases() {
-        if (owner_ != ::getpid()) return;
-        for (const auto& name : names_) {
+    void dropAll() {
+        std::set<std::string> names;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (owner_ != ::getpid()) return;
+            names.swap(names_);
+        }
+        for (const auto& name : names) {
             try {
                 dropNow(name);
             } catch (const std::exception&) {
@@ -210,6 +219,9 @@ public:
     void SetUp() override {
         if (!onServerEngine()) return;
         if (!PgCluster::shared()) GTEST_SKIP() << PgCluster::skipReason();
+    }
+    void TearDown() override {
+        if (onServerEngine()) ServerDatabases::instance().dropAll();
     }
 };
 
