@@ -112,7 +112,7 @@ void BM_EscalaGerar(benchmark::State& state) { gerar(state, 1, static_cast<int>(
 // Key list 1 with the first 5 000 pending orders of company 1.
 void prepararChave(Cenario& c) {
     c.marcar();
-    dispatch::montarListaPedidosSelecionados(*c.session, c.console->pedidos.data, true);
+    dispatch::montarListaPedidosSelecionados(*c.session, c.console->pedidos.tickedOrders());
 }
 
 void BM_ConsultasPathFind(benchmark::State& state) {

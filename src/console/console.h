@@ -27,6 +27,11 @@ namespace console {
 // Name of the in-memory tick column of the pending and sent lists.
 inline constexpr const char* kSelecionado = "SELECIONADO";
 
+// Whether row `row` is ticked: its SELECIONADO is 1 (a dataset without the
+// column has no ticked row). The one reading of the tick, also for a copy of
+// a list's rows taken before a refresh.
+bool isTicked(const db::DataSet& data, std::size_t row);
+
 // One column of a grid: the dataset column it shows, its caption and the
 // display mask of its values.
 struct GridColumn {
@@ -91,7 +96,12 @@ public:
     bool hasTick() const { return data.hasColumn(kSelecionado); }
     bool ticked(std::size_t row) const;
     void setTicked(std::size_t row, bool on);
+    // Every ticked row, filtered out of the grid or not, in list order; none
+    // when closed.
     std::vector<std::size_t> tickedRows() const;
+    // The order numbers (SEQUENCIAL_PEDIDO) of tickedRows(): what a dispatch
+    // counts, puts in key list 1, claims and records.
+    std::vector<std::int64_t> tickedOrders() const;
     // Over the rows the grid shows, in display order; the current row ends on
     // the last one walked, as focusing each row leaves it.
     void selectAll();

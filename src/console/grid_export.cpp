@@ -85,7 +85,10 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
 }
 
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const std::string& pastaInicial) {
-    ExportaGridExcel(grid, dialogs, writeGridWorkbook, pastaInicial);
+    const GridWriter writer = [](const ExportGrid& g, ExportFormat f, const std::string& path) {
+        writeGridWorkbook(g, f, path);
+    };
+    ExportaGridExcel(grid, dialogs, writer, pastaInicial);
 }
 
 } // namespace console

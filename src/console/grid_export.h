@@ -8,6 +8,10 @@
 #include "database/value.h"
 #include "ui/dialogs.h"
 
+namespace dispatch {
+class SistemaArquivos;
+}
+
 namespace console {
 
 class OrderList;
@@ -46,7 +50,11 @@ void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const GridWr
 // The same with the library's own workbook writers.
 void ExportaGridExcel(const ExportGrid& grid, ui::Dialogs& dialogs, const std::string& pastaInicial = {});
 
-// The library's writers: our BIFF8 .xls writer and libxlsxwriter.
+// The library's writers: our BIFF8 .xls writer and libxlsxwriter, the file
+// written through the library's file seam (the machine's files, or the
+// given one).
 void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path);
+void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path,
+                       dispatch::SistemaArquivos& arquivos);
 
 } // namespace console

@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "console/grid_export.h"
+#include "dispatch/arquivos.h"
 #include "spreadsheet/workbook.h"
 
 namespace console {
 
 void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path) {
+    writeGridWorkbook(grid, format, path, dispatch::sistemaArquivosLocal());
+}
+
+void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::string& path,
+                       dispatch::SistemaArquivos& arquivos) {
     spreadsheet::Workbook book(format == ExportFormat::Xls ? spreadsheet::FileFormat::Xls
                                                            : spreadsheet::FileFormat::Xlsx);
     std::string name = grid.sheetName.empty() ? "Dados" : grid.sheetName.substr(0, 31);
@@ -42,7 +48,7 @@ void writeGridWorkbook(const ExportGrid& grid, ExportFormat format, const std::s
         ++row;
     }
     for (std::size_t c = 0; c < widths.size(); ++c) sheet.setColumnWidth(static_cast<int>(c), static_cast<double>(widths[c]));
-    book.save(path);
+    book.save(path, arquivos);
 }
 
 } // namespace console

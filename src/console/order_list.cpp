@@ -112,11 +112,21 @@ void OrderList::rebuildFilter() {
     };
 }
 
-bool OrderList::ticked(std::size_t row) const {
-    if (!hasTick()) return false;
-    const auto& v = data.at(row, kSelecionado);
-    return !v.isNull() && v.asString() == "1";
+namespace {
+
+bool tickValue(const db::Value& v) {
+    const auto n = v.tryInt();
+    return n && *n == 1;
 }
+
+} // namespace
+
+bool isTicked(const db::DataSet& data, std::size_t row) {
+    const int col = data.columnIndex(kSelecionado);
+    return col >= 0 && tickValue(data.at(row, col));
+}
+
+bool OrderList::ticked(std::size_t row) const { return isTicked(data, row); }
 
 void OrderList::setTicked(std::size_t row, bool on) {
     data.set(row, kSelecionado, db::Value(on ? 1 : 0));
@@ -124,10 +134,17 @@ void OrderList::setTicked(std::size_t row, bool on) {
 
 std::vector<std::size_t> OrderList::tickedRows() const {
     std::vector<std::size_t> rows;
-    if (!isOpen) return rows;
+    const int col = data.columnIndex(kSelecionado);
+    if (!isOpen || col < 0) return rows;
     for (std::size_t r = 0; r < data.size(); ++r)
-        if (ticked(r)) rows.push_back(r);
+        if (tickValue(data.at(r, col))) rows.push_back(r);
     return rows;
+}
+
+std::vector<std::int64_t> OrderList::tickedOrders() const {
+    std::vector<std::int64_t> orders;
+    for (auto r : tickedRows()) orders.push_back(data.at(r, "SEQUENCIAL_PEDIDO").asInt());
+    return orders;
 }
 
 void OrderList::setAllVisible(int mode) {

@@ -38,7 +38,7 @@ bool ArquivoRemessa::criarNovo(const std::filesystem::path& path) {
     // The temporary doubles as the claim on the name: a dispatch writing
     // the same name now holds it.
     auto temporario = nomeTemporario(path);
-    auto arquivo = sistema_->criarNovo(temporario);
+    auto arquivo = sistema_->criarNovo(temporario, Acesso::Todos);
     if (!arquivo) return false;
     arquivo_ = std::move(arquivo);
     temporario_ = temporario;
@@ -47,11 +47,11 @@ bool ArquivoRemessa::criarNovo(const std::filesystem::path& path) {
     return true;
 }
 
-void ArquivoRemessa::criarSubstituindo(const std::filesystem::path& path) {
+void ArquivoRemessa::criarSubstituindo(const std::filesystem::path& path, Acesso acesso) {
     abandonar();
     for (int tentativa = 0; tentativa < 1000; ++tentativa) {
         auto temporario = nomeTemporario(path, tentativa);
-        if (auto arquivo = sistema_->criarNovo(temporario)) {
+        if (auto arquivo = sistema_->criarNovo(temporario, acesso)) {
             arquivo_ = std::move(arquivo);
             temporario_ = temporario;
             path_ = path.string();
@@ -122,6 +122,14 @@ std::string criarArquivoRemessa(ArquivoRemessa& arquivo, const std::string& fold
         if (arquivo.criarNovo(path)) return path.string();
     }
     throw std::runtime_error("Não há nome livre para " + base + " na pasta " + folder);
+}
+
+void gravarArquivoInteiro(SistemaArquivos& sistema, const std::filesystem::path& path, std::string_view bytes,
+                          Acesso acesso) {
+    ArquivoRemessa arquivo(sistema);
+    arquivo.criarSubstituindo(path, acesso);
+    arquivo.escrever(bytes);
+    arquivo.concluir();
 }
 
 } // namespace dispatch

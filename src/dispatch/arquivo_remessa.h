@@ -24,6 +24,8 @@ public:
     // stands alone and is published at once, as in the initial load).
     explicit ArquivoRemessa(LoteArquivos* lote = nullptr)
         : sistema_(lote ? &lote->sistema() : &sistemaArquivosLocal()), lote_(lote) {}
+    // A file standing alone, published at once, through the given seam.
+    explicit ArquivoRemessa(SistemaArquivos& sistema) : sistema_(&sistema), lote_(nullptr) {}
     ArquivoRemessa(const ArquivoRemessa&) = delete;
     ArquivoRemessa& operator=(const ArquivoRemessa&) = delete;
     // Without concluir(): closes and removes the temporary file.
@@ -35,7 +37,7 @@ public:
     bool criarNovo(const std::filesystem::path& path);
     // Starts the file that will replace `path` when complete (the generic
     // planner's files and the workbooks replace a file of the same name).
-    void criarSubstituindo(const std::filesystem::path& path);
+    void criarSubstituindo(const std::filesystem::path& path, Acesso acesso = Acesso::Todos);
 
     // Appends the bytes and CR LF.
     void escreverLinha(std::string_view bytes);
@@ -73,5 +75,13 @@ private:
 // folder or the file cannot be created.
 std::string criarArquivoRemessa(ArquivoRemessa& arquivo, const std::string& folder, const std::string& base,
                                 const std::function<db::DateTime()>& serverNow);
+
+// A whole file at once, replacing one of that name (a link of that name is
+// replaced, never followed): written under a temporary name in the same
+// folder, synced, renamed, the folder synced. Throws naming the file and the
+// cause (a std::system_error when the system refused); a failure leaves
+// neither a partial file nor the temporary, and an existing file as it was.
+void gravarArquivoInteiro(SistemaArquivos& sistema, const std::filesystem::path& path, std::string_view bytes,
+                          Acesso acesso = Acesso::Todos);
 
 } // namespace dispatch

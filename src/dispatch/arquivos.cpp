@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -16,8 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::runtime_error falha(const std::string& acao, const fs::path& caminho, int erro) {
-    return std::runtime_error("Erro ao " + acao + " o arquivo " + caminho.string() + ": " + std::strerror(erro));
+// The text reads "<what>: <the system's reason>", and the code stays with it
+// for a caller that names the file its own way.
+std::system_error falha(int erro, const std::string& oQue) {
+    return std::system_error(erro, std::generic_category(), oQue);
+}
+
+std::system_error falha(const std::string& acao, const fs::path& caminho, int erro) {
+    return falha(erro, "Erro ao " + acao + " o arquivo " + caminho.string());
 }
 
 class ArquivoLocal : public ArquivoAberto {
@@ -66,14 +71,14 @@ public:
         std::error_code ec;
         return fs::symlink_status(caminho, ec).type() != fs::file_type::not_found && !ec;
     }
-    std::unique_ptr<ArquivoAberto> criarNovo(const fs::path& caminho) override {
+    std::unique_ptr<ArquivoAberto> criarNovo(const fs::path& caminho, Acesso acesso) override {
+        const mode_t modo = acesso == Acesso::SoDono ? 0600 : 0666;
         // A clean-up that removed the new name before it was held: again.
         for (int tentativa = 0; tentativa < 3; ++tentativa) {
-            int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
             if (fd < 0) {
                 if (errno == EEXIST) return nullptr;
-                throw std::runtime_error("Não foi possível criar o arquivo " + caminho.string() + ": " +
-                                         std::strerror(errno));
+                throw falha(errno, "Não foi possível criar o arquivo " + caminho.string());
             }
             if (db::holdWhileWriting(fd, caminho)) return std::make_unique<ArquivoLocal>(fd, caminho);
             ::close(fd);

@@ -1,9 +1,11 @@
 #pragma once
-// The files a dispatch writes go through this seam, so a full disk, a failed
-// sync or a refused rename can be made to happen in tests, and so every
-// planner file reaches the export folder only whole: it is written under a
-// temporary name the planners ignore (a leading dot and ".tmp"), synced to
-// the disk, and only then renamed to its planner name.
+// Every file the library writes goes through this seam (the dispatch's
+// planner files, the workbooks of the grid exports, the stored return file
+// opened for viewing), so a full disk, a failed sync or a refused rename can
+// be made to happen in tests, and so every file reaches its folder only
+// whole: it is written under a temporary name the planners ignore (a leading
+// dot and ".tmp"), synced to the disk, and only then renamed to its name
+// (arquivo_remessa.h writes one).
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -14,7 +16,8 @@
 namespace dispatch {
 
 // A file open for writing. Every call either does all it says or throws an
-// error whose message names the file and the cause.
+// error whose message names the file and the cause (a std::system_error
+// carrying the system's error code when the system refused).
 class ArquivoAberto {
 public:
     virtual ~ArquivoAberto() = default;
@@ -23,6 +26,10 @@ public:
     virtual void sincronizar() = 0;
     virtual void fechar() = 0;
 };
+
+// Who may read a new file: everyone the folder lets in (the planner files),
+// or only its owner (a file written to a shared temporary folder).
+enum class Acesso { Todos, SoDono };
 
 class SistemaArquivos {
 public:
@@ -33,7 +40,7 @@ public:
     // Creates a new, empty file; nothing when the name is taken. Throws on
     // any other failure. While it is open, the clean-up that every opening
     // of the database runs leaves it alone (db::holdWhileWriting).
-    virtual std::unique_ptr<ArquivoAberto> criarNovo(const std::filesystem::path& caminho) = 0;
+    virtual std::unique_ptr<ArquivoAberto> criarNovo(const std::filesystem::path& caminho, Acesso acesso) = 0;
     // Gives the file `de` the name `para` (db::publishFile). `substituir`
     // false: false (nothing changed) when `para` exists.
     virtual bool renomear(const std::filesystem::path& de, const std::filesystem::path& para, bool substituir) = 0;

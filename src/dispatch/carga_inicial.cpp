@@ -44,11 +44,6 @@ const char* textoSelecao(AcaoSelecao a) {
     }
 }
 
-bool marcado(const console::OrderList& l, std::size_t row) {
-    auto v = l.data.at(row, console::kSelecionado).tryInt();
-    return v && *v == 1;
-}
-
 // Puts a list back on the row it was on when the button was pressed, also
 // when the handler leaves by the silent abort or an error.
 class VoltaLinha {
@@ -140,7 +135,7 @@ void CargaInicial::selecionarRegistros(TipoLista tipo, AcaoSelecao acao) {
                 const std::size_t r = linhas[i];
                 l.data.moveTo(r);
                 int valor = static_cast<int>(acao);
-                if (acao == AcaoSelecao::Inverter) valor = marcado(l, r) ? 0 : 1;
+                if (acao == AcaoSelecao::Inverter) valor = l.ticked(r) ? 0 : 1;
                 l.data.set(r, coluna, db::Value(valor));
                 p.setPosition(static_cast<int>(i));
                 p.processEvents();
@@ -161,7 +156,7 @@ int CargaInicial::montarListaFamiliasGrupos() {
     int n = 0;
     for (std::size_t r = 0; r < produtos.data.size(); ++r) {
         produtos.data.moveTo(r);
-        if (!marcado(produtos, r)) continue;
+        if (!produtos.ticked(r)) continue;
         db::InsereClausulaIn(s, kChaveFamilias, produtos.data.at(r, "CODIGO_FAMILIA"));
         db::InsereClausulaIn(s, kChaveGrupos, produtos.data.at(r, "CODIGO_GRUPO"));
         ++n;
@@ -176,7 +171,7 @@ int CargaInicial::montarListaVeiculos() {
     int n = 0;
     for (std::size_t r = 0; r < veiculos.data.size(); ++r) {
         veiculos.data.moveTo(r);
-        if (!marcado(veiculos, r)) continue;
+        if (!veiculos.ticked(r)) continue;
         db::InsereClausulaIn(s, kChaveVeiculos, veiculos.data.at(r, "CODIGO"));
         ++n;
     }
@@ -224,7 +219,7 @@ ResultadoCarga CargaInicial::enviarVeiculosMonitoramento() {
     {
         auto janela = abrirCargaMonitoramento(contexto_, contexto_.parametros.codigoEmpresa);
         for (std::size_t r = 0; r < veiculos.data.size(); ++r) {
-            if (!marcado(veiculos, r)) continue;
+            if (!veiculos.ticked(r)) continue;
             veiculos.data.moveTo(r);
             janela->enviarCarga(veiculos.data);
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "database/query.h"
 #include "dispatch/tabelas.h"
 
@@ -9,10 +10,8 @@ namespace dispatch {
 namespace {
 
 // The in-memory tick column; the lists are never written back.
-constexpr const char* kSelecionado = "SELECIONADO";
-
 db::DataSet comSelecao(db::DataSet data) {
-    int c = data.columnIndex(kSelecionado);
+    int c = data.columnIndex(console::kSelecionado);
     for (std::size_t r = 0; r < data.size(); ++r) data.set(r, c, db::Value(0));
     data.first();
     return data;

@@ -24,30 +24,17 @@ using settings::PlannerLayout;
     throw errors::SilentAbort();
 }
 
-bool marcado(const db::DataSet& d, int col, std::size_t row) {
-    if (col < 0) return false;
-    auto v = d.at(row, col).tryInt();
-    return v && *v == 1;
-}
-
-// The order numbers of the ticked rows (filtered out of the grid or not).
-std::vector<std::int64_t> numerosMarcados(const db::DataSet& d) {
-    std::vector<std::int64_t> numeros;
-    const int col = d.columnIndex("SELECIONADO");
-    for (std::size_t row = 0; row < d.size(); ++row)
-        if (marcado(d, col, row)) numeros.push_back(d.at(row, "SEQUENCIAL_PEDIDO").asInt());
-    return numeros;
-}
-
 // The shared body of both dispatches for layout 3, layout 5 (from
 // "Pendentes" only) and every other code.
 ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const DependenciasGerar& deps) {
     const bool enviados = pagina == console::OrderPage::Enviados;
     console::OrderList& lista = enviados ? c.pedidosEnviados : c.pedidos;
-    // Read once: the question counts them and the claim takes them.
-    const std::vector<std::int64_t> marcados = numerosMarcados(lista.data);
-    if (!c.dialogs.confirm(perguntaComQuantidade(enviados ? kPerguntaEnviados : kPerguntaPendentes,
-                                                 lista.isOpen ? marcados.size() : 0)))
+    // Every ticked row, also one the grid's filter hides, read once: the
+    // question counts them, key list 1 holds them (so their lines go into
+    // the files), the claim takes them and each is recorded as sent, or an
+    // order the planner received would stay pending and be sent again.
+    const std::vector<std::int64_t> marcados = lista.tickedOrders();
+    if (!c.dialogs.confirm(perguntaComQuantidade(enviados ? kPerguntaEnviados : kPerguntaPendentes, marcados.size())))
         return ResultadoGerar::Cancelado;
 
     const PlannerLayout layout = c.parametros.layout;
@@ -60,21 +47,15 @@ ResultadoGerar remessa(const ContextoGerar& c, console::OrderPage pagina, const 
     // The repeated dispatch writes the plain-text files for every code.
     const bool roadnet = !enviados && layout == PlannerLayout::Roadnet;
 
-    // Every ticked row, also one the grid's filter hides: key list 1 holds
-    // it, so its lines go into the files, and an order the planner receives
-    // must be recorded as sent, or it stays pending and is sent again.
+    // The records carry each order's situation, read from its row now: the
+    // records refresh the list as they go.
     std::vector<PedidoEnviado> pedidos;
-    if (lista.isOpen) {
-        int col = lista.data.columnIndex("SELECIONADO");
-        for (std::size_t row = 0; row < lista.data.size(); ++row) {
-            if (!marcado(lista.data, col, row)) continue;
-            pedidos.push_back(roadnet ? paraIntegracao(criarPedidoRoadnet(lista.data, row))
-                                      : paraIntegracao(criarPedidoRoteirizador(lista.data, row)));
-        }
-    }
+    for (auto row : lista.tickedRows()) pedidos.push_back(pedidoEnviado(lista.data, row));
 
-    if (montarListaPedidosSelecionados(c.session, lista.data, lista.isOpen) < 1) recusar(c, kSemPedido);
-    if (pedidos.empty()) return ResultadoGerar::Concluido;
+    const int naLista = montarListaPedidosSelecionados(c.session, marcados);
+    // Where the walk that fills the key list has always left the list.
+    if (lista.isOpen && !lista.data.empty()) lista.data.moveTo(lista.data.size());
+    if (naLista < 1) recusar(c, kSemPedido);
 
     // Claimed before any file is written; files, records and the writers'
     // success messages stand or fall together.

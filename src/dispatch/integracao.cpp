@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
-#include <stdexcept>
 
 #include "database/key_batches.h"
 #include "database/query.h"
@@ -15,43 +14,12 @@ namespace {
 
 constexpr auto kIntervaloAtualizacao = std::chrono::milliseconds(500);
 
-bool selecionado(const db::Value& v) {
-    if (v.isNull()) return false;
-    auto n = v.tryInt();
-    return n && *n == 1;
-}
-
-std::int64_t numeroDoPedido(const std::string& texto) {
-    std::size_t b = texto.find_first_not_of(' ');
-    std::size_t e = texto.find_last_not_of(' ');
-    if (b == std::string::npos) throw std::runtime_error("Número de pedido vazio na lista de remessa");
-    std::string t = texto.substr(b, e - b + 1);
-    std::size_t usado = 0;
-    long long n = 0;
-    try {
-        n = std::stoll(t, &usado);
-    } catch (const std::exception&) {
-        usado = 0;
-    }
-    if (usado != t.size()) throw std::runtime_error("Número de pedido inválido na lista de remessa: " + t);
-    return n;
-}
-
 } // namespace
 
-int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, bool aberta) {
+int montarListaPedidosSelecionados(db::Session& session, const std::vector<std::int64_t>& pedidos) {
     db::LimpaClausulaIn(session, 1);
-    if (!aberta || lista.empty()) return 0;
-    int col = lista.columnIndex("SELECIONADO");
-    int seq = lista.columnIndex("SEQUENCIAL_PEDIDO");
-    std::vector<std::int64_t> numeros;
-    for (std::size_t r = 0; r < lista.size(); ++r) {
-        if (col < 0 || !selecionado(lista.at(r, col))) continue;
-        numeros.push_back(lista.at(r, seq).asInt());
-    }
-    db::InsereNumerosClausulaIn(session, 1, numeros);
-    lista.moveTo(lista.size());
-    return static_cast<int>(numeros.size());
+    db::InsereNumerosClausulaIn(session, 1, pedidos);
+    return static_cast<int>(pedidos.size());
 }
 
 std::vector<std::int64_t> pedidosJaRegistrados(db::Session& session, const std::vector<std::int64_t>& pedidos) {
@@ -107,15 +75,15 @@ void gravarIntegracaoPedidos(db::Session& session, const std::vector<PedidoEnvia
     };
     for (const auto& p : pedidos) {
         try {
-            std::int64_t numero = numeroDoPedido(p.numeroPedido);
+            const auto numero = static_cast<long long>(p.pedido);
             update.bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
                 .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
                 .bind("NOME_ARQUIVO", db::Value(nomeArquivo))
-                .bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)));
+                .bind("SEQUENCIAL_PEDIDO", db::Value(numero));
             if (update.execute() > 0) {
                 db::ProximoValorSequencia(session, tabela::SQ_PEDIDO_INTEGRACAO);
             } else {
-                insert.bind("SEQUENCIAL_PEDIDO", db::Value(static_cast<long long>(numero)))
+                insert.bind("SEQUENCIAL_PEDIDO", db::Value(numero))
                     .bind("SITUACAO_PEDIDO", db::Value(p.situacaoPedido))
                     .bind("SITUACAO_INTEGRACAO", db::Value(p.situacaoIntegracao))
                     .bind("NOME_ARQUIVO", db::Value(nomeArquivo));

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "database/dataset.h"
 #include "database/session.h"
 #include "dispatch/transferencia.h"
 
 namespace dispatch {
 
-// Rewrites key list 1 with the SEQUENCIAL_PEDIDO of every row of the list
-// whose SELECIONADO is 1 (every row, filtered out of the grid or not) and
-// returns how many it wrote. A closed or empty list gives 0. Leaves the
-// list positioned after its last row.
-int montarListaPedidosSelecionados(db::Session& session, db::DataSet& lista, bool aberta = true);
+// Rewrites key list 1 with the ticked orders (console::OrderList::
+// tickedOrders) and returns how many it wrote.
+int montarListaPedidosSelecionados(db::Session& session, const std::vector<std::int64_t>& pedidos);
 
 // Of the given order numbers, those that already have a PEDIDO_INTEGRACAO
 // row (recorded by a dispatch), in the given order.

@@ -1,7 +1,6 @@
 #include "dispatch/layouts_genericos.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "database/shared_routines.h"
@@ -28,11 +27,8 @@ ResultadoGerar gerarRemessaLayoutGenerico(const ContextoGerar& console, console:
     // Nothing ticked among the rows shown: the branches write and say
     // nothing, and there is nothing to claim.
     std::vector<std::int64_t> numeros;
-    const int marca = linhas.columnIndex("SELECIONADO");
-    for (std::size_t r : visiveis) {
-        auto v = marca < 0 ? std::nullopt : linhas.at(r, marca).tryInt();
-        if (v && *v == 1) numeros.push_back(linhas.at(r, "SEQUENCIAL_PEDIDO").asInt());
-    }
+    for (std::size_t r : visiveis)
+        if (console::isTicked(linhas, r)) numeros.push_back(linhas.at(r, "SEQUENCIAL_PEDIDO").asInt());
     if (numeros.empty()) return ResultadoGerar::Concluido;
 
     // Claimed before any file is written; files, records and the success

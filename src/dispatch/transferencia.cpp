@@ -35,20 +35,8 @@ TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& d, std::size_t ro
     return p;
 }
 
-TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& d, std::size_t row) {
-    TPedidoRoadnet p;
-    p.numeroPedido = common::completarEsquerda(texto(d, row, "SEQUENCIAL_PEDIDO"), 15);
-    p.situacaoPedido = texto(d, row, "SITUACAO");
-    p.situacaoIntegracao = kEnviado;
-    return p;
-}
-
-PedidoEnviado paraIntegracao(const TPedidoRoteirizador& p) {
-    return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
-}
-
-PedidoEnviado paraIntegracao(const TPedidoRoadnet& p) {
-    return {p.numeroPedido, p.situacaoPedido, p.situacaoIntegracao};
+PedidoEnviado pedidoEnviado(const db::DataSet& d, std::size_t row) {
+    return {d.at(row, "SEQUENCIAL_PEDIDO").asInt(), texto(d, row, "SITUACAO"), kEnviado};
 }
 
 } // namespace dispatch

@@ -2,6 +2,7 @@
 // Transfer records: what the dispatch carries from a ticked grid row to the
 // writers and to the integration records, for one run.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,12 @@ struct TPedidoRoteirizador {
     std::string situacaoIntegracao; // 'E'
 };
 
-// Layout 5. The Roadnet files are read from the database; the run uses the
-// order number and the situations.
-struct TPedidoRoadnet {
-    std::string numeroPedido, codigoCliente, codigoRepresentante, nomeRepresentante, peso, quantidade, valor,
-        dataEntrega, situacaoPedido, situacaoIntegracao;
-};
-
-// The integration record of one sent order, whatever the layout: what
-// gravarIntegracaoPedidos writes to PEDIDO_INTEGRACAO.
+// The integration record of one sent order, whatever the layout (for
+// layout 5 all the Roadnet run takes of its transfer record, the files being
+// read from the database): what gravarIntegracaoPedidos writes to
+// PEDIDO_INTEGRACAO, keyed by the order number as a number.
 struct PedidoEnviado {
-    std::string numeroPedido; // may carry the transfer record's left padding
+    std::int64_t pedido = 0; // SEQUENCIAL_PEDIDO
     std::string situacaoPedido;
     std::string situacaoIntegracao;
 };
@@ -39,9 +35,7 @@ struct PedidoEnviado {
 // Built from row `row` of an order list. Null cells (and columns the list
 // lacks) read as empty text, null totals as 0.
 TPedidoRoteirizador criarPedidoRoteirizador(const db::DataSet& lista, std::size_t row);
-TPedidoRoadnet criarPedidoRoadnet(const db::DataSet& lista, std::size_t row);
-
-PedidoEnviado paraIntegracao(const TPedidoRoteirizador& p);
-PedidoEnviado paraIntegracao(const TPedidoRoadnet& p);
+// SEQUENCIAL_PEDIDO, SITUACAO and 'E'.
+PedidoEnviado pedidoEnviado(const db::DataSet& lista, std::size_t row);
 
 } // namespace dispatch

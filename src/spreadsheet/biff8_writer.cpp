@@ -1,10 +1,8 @@
 #include "spreadsheet/biff8_writer.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -456,15 +454,6 @@ std::string buildBiff8Stream(const Workbook& book) {
         writeSheet(stream, *book.sheets()[i], g, i == 0);
     }
     return stream;
-}
-
-void writeXls(const Workbook& book, const std::string& path) {
-    std::string file = buildCompoundFile(u"Workbook", buildBiff8Stream(book));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw Error(std::strerror(errno));
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) throw Error(std::strerror(errno ? errno : EIO));
 }
 
 } // namespace spreadsheet

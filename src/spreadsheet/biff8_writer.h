@@ -9,7 +9,4 @@ class Workbook;
 // The BIFF8 workbook stream (globals, then one substream per sheet).
 std::string buildBiff8Stream(const Workbook& book);
 
-// Writes the .xls file; throws Error with the cause on failure.
-void writeXls(const Workbook& book, const std::string& path);
-
 } // namespace spreadsheet

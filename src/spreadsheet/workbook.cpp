@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "common/text.h"
+#include "dispatch/arquivo_remessa.h"
 #include "spreadsheet/biff8_writer.h"
 #include "spreadsheet/compound_file.h"
 #include "spreadsheet/unicode.h"
@@ -148,23 +150,19 @@ std::uint16_t Workbook::internStyle(const CellFormat& format) {
     return static_cast<std::uint16_t>(styles_.size() - 1);
 }
 
-void Workbook::save(const std::string& path) const {
+void Workbook::save(const std::string& path) const { save(path, dispatch::sistemaArquivosLocal()); }
+
+void Workbook::save(const std::string& path, dispatch::SistemaArquivos& arquivos) const {
     if (sheets_.empty()) throw Error("A pasta de trabalho não tem planilhas.");
-    // Written beside the target and renamed over it, so a failed save
-    // neither leaves half a file nor destroys the one that was there.
-    std::string partial = path + ".partial";
+    const std::string falha = "Não foi possível gravar a planilha " + path + ": ";
     try {
-        if (format_ == FileFormat::Xls)
-            writeXls(*this, partial);
-        else
-            writeXlsx(*this, partial);
-        std::error_code ec;
-        std::filesystem::rename(partial, path, ec);
-        if (ec) throw Error(ec.message());
-    } catch (const Error& e) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw Error("Não foi possível gravar a planilha " + path + ": " + e.what());
+        dispatch::gravarArquivoInteiro(arquivos, path, contents());
+    } catch (const std::system_error& e) {
+        // The system's reason alone: the path named is the one the user chose,
+        // not the temporary name the refusal came on.
+        throw Error(falha + e.code().message());
+    } catch (const std::runtime_error& e) {
+        throw Error(falha + e.what());
     }
 }
 

@@ -13,6 +13,10 @@
 
 #include "database/value.h"
 
+namespace dispatch {
+class SistemaArquivos;
+}
+
 namespace spreadsheet {
 
 // Anything that keeps a workbook from being built or saved. The message is
@@ -96,9 +100,12 @@ public:
     Sheet& addSheet(std::string_view name);
     const std::vector<std::unique_ptr<Sheet>>& sheets() const { return sheets_; }
 
-    // Writes the file, replacing one that exists. Throws Error naming the
-    // path and the cause; a failed save leaves no partial file behind.
+    // Writes the file, replacing one that exists, through the library's one
+    // file writer (dispatch/arquivo_remessa.h: temporary name in the same
+    // folder, synced, renamed). Throws Error naming the path and the cause;
+    // a failed save leaves no partial file behind and the old file as it was.
     void save(const std::string& path) const;
+    void save(const std::string& path, dispatch::SistemaArquivos& arquivos) const;
     // The bytes save() would write, for a caller that writes the file
     // itself. Throws Error.
     std::string contents() const;

@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "console/console.h"
 #include "console/grid_export.h"
 #include "errors/abort.h"
+#include "support/fault_files.h"
 #include "support/scratch_dir.h"
 #include "support/xls_dump.h"
 #include "ui/scripted_dialogs.h"
@@ -113,6 +116,44 @@ TEST(ExportaGridExcel, XlsHoldsCaptionsFormatsAndTheShownRows) {
     EXPECT_EQ(s.cell(1, 3)->type, "Date");
     EXPECT_EQ(s.cell(2, 3)->type, "Date");
     EXPECT_EQ(s.cell(2, 1)->value.get<double>(), 11);
+}
+
+// The export writes through the library's file seam: a disk that fills up
+// or a rename the folder refuses leaves the file the user had, and no
+// partial workbook or temporary beside it.
+TEST(ExportaGridExcel, AFailedWriteOrRenameLeavesTheOldFileAndNothingElse) {
+    using Passo = testsupport::FaultFiles::Passo;
+    const struct {
+        const char* nome;
+        Passo passo;
+    } casos[] = {{"disco cheio", Passo::Escrita}, {"renomeação recusada", Passo::Renomeacao}};
+    for (const auto& c : casos)
+        for (const char* nomeArquivo : {"conferencia.xls", "conferencia.xlsx"}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + nomeArquivo);
+            testsupport::ScratchDir dir;
+            const std::string caminho = dir.file(nomeArquivo);
+            std::ofstream(caminho) << "planilha anterior";
+            testsupport::FaultFiles falhas;
+            falhas.falharNa(c.passo, 1);
+            ui::ScriptedDialogs dialogs;
+            dialogs.files.push_back(caminho);
+            dialogs.answers = {true};
+            const console::GridWriter writer = [&](const console::ExportGrid& g, console::ExportFormat f,
+                                                   const std::string& p) { console::writeGridWorkbook(g, f, p, falhas); };
+            try {
+                console::ExportaGridExcel(sample(), dialogs, writer);
+                ADD_FAILURE() << "exported";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("Não foi possível gravar a planilha " + caminho),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(falhas.falhou());
+            EXPECT_FALSE(dialogs.showed("Exportação do grid concluída."));
+            std::ifstream in(caminho);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "planilha anterior");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "console/console.h"
 #include "database/connection.h"
+#include "database/query.h"
+#include "database/shared_routines.h"
 #include "dispatch/escritores.h"
 #include "dispatch/gerar_flow.h"
 #include "dispatch/layouts_genericos.h"
@@ -278,7 +280,7 @@ TEST_F(GerarFlow, LayoutsSemEscritorRecusamComMensagem) {
 TEST(GravarIntegracao, AtualizaNoMaximoDuasVezesPorSegundoESempreNoFim) {
     Banco banco;
     std::vector<PedidoEnviado> pedidos;
-    for (int i = 1; i <= 10; ++i) pedidos.push_back({"    " + std::to_string(i), "A", "E"});
+    for (int i = 1; i <= 10; ++i) pedidos.push_back({i, "A", "E"});
     auto t = std::chrono::steady_clock::time_point{};
     int buscas = 0;
     // 100 ms per recorded order: a refresh every fifth order (the last among
@@ -295,13 +297,21 @@ TEST(GravarIntegracao, AtualizaNoMaximoDuasVezesPorSegundoESempreNoFim) {
     gravarIntegracaoPedidos(banco.session(), pedidos, "arq2", [&] { ++buscas; }, [&] { return t; });
     EXPECT_EQ(buscas, 1);
 
-    // An error refreshes before it leaves; the rows before it stay.
+    // An error refreshes before it leaves; the rows before it stay. The
+    // second order's new record draws a key a row (order 99) already holds.
     buscas = 0;
-    std::vector<PedidoEnviado> ruins{{"20", "A", "E"}, {"abc", "A", "E"}, {"21", "A", "E"}};
+    const auto proxima = db::ProximoValorSequencia(banco.session(), "NORVA_VEN.SQ_PEDIDO_INTEGRACAO");
+    db::Query(banco.session(), "INSERT INTO NORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) "
+                               "VALUES (:ID, :PEDIDO)")
+        .bind("ID", db::Value(static_cast<long long>(proxima + 2)))
+        .bind("PEDIDO", db::Value(99LL))
+        .execute();
+    std::vector<PedidoEnviado> ruins{{20, "A", "E"}, {21, "A", "E"}, {22, "A", "E"}};
     EXPECT_THROW(gravarIntegracaoPedidos(banco.session(), ruins, "arq3", [&] { ++buscas; }, [&] { return t; }),
                  std::exception);
     EXPECT_EQ(buscas, 1);
-    EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO"), 11);
+    EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'arq3'"), 1);
+    EXPECT_EQ(banco.contar("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO"), 12);
 }
 
 } // namespace

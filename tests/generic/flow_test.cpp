@@ -71,7 +71,7 @@ TEST_F(RemessaVisilog, SendsOnlyTheCustomersThePlannerMustReceive) {
     ASSERT_EQ(gravados.size(), 1u);
     EXPECT_EQ(gravados[0].second, "PED13122024_153045.xls");
     ASSERT_EQ(gravados[0].first.size(), 4u);
-    EXPECT_EQ(gravados[0].first[3].numeroPedido, "4");
+    EXPECT_EQ(gravados[0].first[3].pedido, 4);
     EXPECT_EQ(gravados[0].first[3].situacaoPedido, "F");
     EXPECT_EQ(gravados[0].first[3].situacaoIntegracao, "E");
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
@@ -189,7 +189,7 @@ TEST_F(RemessaRoteirizador, TwoFilesOneCustomerPerCodeThenTheRecords) {
     EXPECT_EQ(pedidos.size(), 3u * 65);
     ASSERT_EQ(gravados.size(), 1u);
     EXPECT_EQ(gravados[0].second, "PED13122024_153045.txt");
-    EXPECT_EQ(gravados[0].first[1].numeroPedido, "           1002");
+    EXPECT_EQ(gravados[0].first[1].pedido, 1002);
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
               std::vector<std::string>{std::string(kArquivoGerado) + "\n3 pedidos enviados para a pasta " +
                                        r.arquivo.pastaExportacao + "."});

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "console/routed/stored_file.h"
+#include "support/fault_files.h"
 
 namespace {
 
@@ -83,6 +84,24 @@ TEST_F(StoredFile, AnUnwritableFolderIsAClearError) {
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("missing/ROTA.TXT"), std::string::npos) << e.what();
+    }
+}
+
+// The returned file sits in a shared temporary folder: only its owner reads
+// it. Written through the library's file seam, a full disk or a refused
+// rename leaves the file that was there and no temporary beside it.
+TEST_F(StoredFile, OnlyItsOwnerReadsItAndAFailureLeavesTheOldFile) {
+    auto path = routed::writeStoredFile(tmp, "ROTA.TXT", "antigo", "x");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    using Passo = testsupport::FaultFiles::Passo;
+    for (auto passo : {Passo::Escrita, Passo::Renomeacao}) {
+        testsupport::FaultFiles falhas;
+        falhas.falharNa(passo, 1);
+        EXPECT_THROW(routed::writeStoredFile(tmp, "ROTA.TXT", std::string(100000, 'n'), "x", falhas),
+                     std::runtime_error);
+        EXPECT_TRUE(falhas.falhou());
+        EXPECT_EQ(slurp(path), "antigo");
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp), {}), 1);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The dispatch's file seam over the machine's files, with one step made to
+// The library's file seam over the machine's files, with one step made to
 // fail the way a full disk or a broken folder does: the n-th write (after
 // putting half its bytes on the disk, as a filling disk does), the n-th sync,
 // the n-th rename or the n-th folder sync. Or the process ends on the spot at
@@ -43,8 +43,9 @@ public:
 
     void criarPastas(const std::filesystem::path& pasta) override { local().criarPastas(pasta); }
     bool existe(const std::filesystem::path& caminho) override { return local().existe(caminho); }
-    std::unique_ptr<dispatch::ArquivoAberto> criarNovo(const std::filesystem::path& caminho) override {
-        auto real = local().criarNovo(caminho);
+    std::unique_ptr<dispatch::ArquivoAberto> criarNovo(const std::filesystem::path& caminho,
+                                                       dispatch::Acesso acesso) override {
+        auto real = local().criarNovo(caminho, acesso);
         if (!real) return nullptr;
         return std::make_unique<Arquivo>(*this, std::move(real), caminho);
     }

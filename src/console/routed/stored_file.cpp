@@ -1,12 +1,9 @@
 #include "console/routed/stored_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
+
+#include "dispatch/arquivo_remessa.h"
 
 namespace routed {
 
@@ -25,34 +22,25 @@ std::string safeBaseName(std::string_view storedName) {
 }
 
 std::filesystem::path writeStoredFile(const std::filesystem::path& folder, std::string_view storedName,
-                                      std::string_view bytes, const std::string& fallbackName) {
+                                      std::string_view bytes, const std::string& fallbackName,
+                                      dispatch::SistemaArquivos& arquivos) {
     std::string base = safeBaseName(storedName);
     if (base.empty()) base = fallbackName;
     auto path = folder / base;
-    auto fail = [&](int err) {
-        throw std::runtime_error(path.string() + ": " + std::strerror(err));
-    };
-    // Drop what is there first, so an existing link (another user's, in a
-    // shared temporary folder) is never followed; then create afresh.
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) fail(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            fail(err);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    // Only its owner may read it: the temporary folder is shared. The
+    // rename replaces a link of that name (another user's) instead of
+    // following it.
+    try {
+        dispatch::gravarArquivoInteiro(arquivos, path, bytes, dispatch::Acesso::SoDono);
+    } catch (const std::system_error& e) {
+        throw std::runtime_error(path.string() + ": " + e.code().message());
     }
-    if (::close(fd) != 0) fail(errno);
     return path;
+}
+
+std::filesystem::path writeStoredFile(const std::filesystem::path& folder, std::string_view storedName,
+                                      std::string_view bytes, const std::string& fallbackName) {
+    return writeStoredFile(folder, storedName, bytes, fallbackName, dispatch::sistemaArquivosLocal());
 }
 
 } // namespace routed

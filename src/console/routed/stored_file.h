@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace dispatch {
+class SistemaArquivos;
+}
+
 namespace routed {
 
 // Opens a file with the program the desktop associates with it. The window
@@ -29,11 +33,17 @@ public:
 // "..", a name ending in a separator, control characters only).
 std::string safeBaseName(std::string_view storedName);
 
-// Writes the bytes to <folder>/<safe base name>, replacing a file of that
-// name (a link of that name is replaced, never followed). A name with no
-// usable base name is written as fallbackName. Returns the path written;
-// throws std::runtime_error (with the path and the reason) when it cannot.
+// Writes the bytes to <folder>/<safe base name>, readable by its owner only,
+// replacing a file of that name (a link of that name is replaced, never
+// followed), through the library's file writer (dispatch/arquivo_remessa.h)
+// over the machine's files or the given seam. A name with no usable base
+// name is written as fallbackName. Returns the path written; throws
+// std::runtime_error (with the path and the reason) when it cannot, leaving
+// no partial file.
 std::filesystem::path writeStoredFile(const std::filesystem::path& folder, std::string_view storedName,
                                       std::string_view bytes, const std::string& fallbackName);
+std::filesystem::path writeStoredFile(const std::filesystem::path& folder, std::string_view storedName,
+                                      std::string_view bytes, const std::string& fallbackName,
+                                      dispatch::SistemaArquivos& arquivos);
 
 } // namespace routed

@@ -3,18 +3,12 @@
 #include <map>
 #include <set>
 
+#include "console/console.h"
 #include "dispatch/generic/integracao_clientes.h"
 #include "dispatch/mensagens.h"
 
 namespace dispatch::generic {
 namespace {
-
-bool selecionado(const db::DataSet& lista, std::size_t linha) {
-    int coluna = lista.columnIndex("SELECIONADO");
-    if (coluna < 0) return false;
-    auto v = lista.at(linha, coluna).tryInt();
-    return v && *v == 1;
-}
 
 // After a file that was not written: a declined overwrite has shown nothing
 // yet, so say what became of the dispatch.
@@ -28,11 +22,13 @@ ResultadoRemessa naoGerado(RemessaGenerica& remessa, const std::string& nome) {
 ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
                               const std::vector<std::size_t>& linhas) {
     std::vector<TPedidoRoteirizador> pedidos;
+    std::vector<PedidoEnviado> enviados;
     std::vector<TClienteRoteirizador> clientes;
     std::set<std::string> vistos;
     for (std::size_t linha : linhas) {
-        if (!selecionado(lista, linha)) continue;
+        if (!console::isTicked(lista, linha)) continue;
         pedidos.push_back(criarPedidoRoteirizador(lista, linha));
+        enviados.push_back(pedidoEnviado(lista, linha));
         if (vistos.insert(codigoCliente(lista, linha)).second) clientes.push_back(clienteRoteirizador(lista, linha));
     }
     if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
@@ -42,8 +38,6 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
         return ResultadoRemessa::NaoGerado;
     if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return ResultadoRemessa::NaoGerado;
 
-    std::vector<PedidoEnviado> enviados;
-    for (const auto& p : pedidos) enviados.push_back(paraIntegracao(p));
     remessa.gravarPedidos(enviados, nomePedidos);
     remessa.arquivo.dialogs.information(
         sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
@@ -53,11 +47,13 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
 ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
                          bool enviados) {
     std::vector<TPedidoRastreador> pedidos;
+    std::vector<PedidoEnviado> registros;
     std::vector<TClienteRastreador> clientes;
     std::set<std::string> decididos; // customers looked at in this run, sent or not
     for (std::size_t linha : linhas) {
-        if (!selecionado(lista, linha)) continue;
+        if (!console::isTicked(lista, linha)) continue;
         pedidos.push_back(pedidoRastreador(lista, linha, enviados));
+        registros.push_back(pedidoEnviado(lista, linha));
         std::string codigo = codigoCliente(lista, linha);
         if (!decididos.insert(codigo).second) continue;
         const char* idEntrada = "A";
@@ -80,8 +76,6 @@ ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet
     std::string nomePedidos;
     if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return naoGerado(remessa, nomePedidos);
 
-    std::vector<PedidoEnviado> registros;
-    for (const auto& p : pedidos) registros.push_back({p.Documento, p.situacaoPedido, p.situacaoIntegracao});
     remessa.gravarPedidos(registros, nomePedidos);
     remessa.arquivo.dialogs.information(
         sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
