@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/cli_run.h"
 #include "database/demo/demo.h"
 #include "database/session.h"
 #include "support/scratch_dir.h"
@@ -39,8 +40,7 @@ std::string limiteCore(pid_t pid) {
 }
 
 TEST(CliBancoOcupado, LocalizarComOBancoTravadoDizQueEstaOcupado) {
-    const fs::path cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-    if (!fs::exists(cli)) GTEST_SKIP() << "no program";
+    const fs::path cli = testsupport::programaCli();
     testsupport::ScratchDir dir;
     const fs::path banco = dir.path() / "banco";
     db::SessionOptions o;

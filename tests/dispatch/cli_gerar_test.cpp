@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_run.h"
 #include "console/order_queries.h"
 #include "database/query.h"
 #include "database/session.h"
@@ -44,7 +45,7 @@ int linhasDaLista(const std::string& banco, int empresa, const std::string& list
 }
 
 TEST(CliGerar, EnviaOsPedidosDoLayoutDaEmpresa) {
-    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    testsupport::programaCli();
     auto banco = dispatch_test::pastaTemporaria("cli_banco").string();
     ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 300").status, 0);
     const std::string periodo = " --de 01/01/2026 --ate 31/12/2026";
@@ -82,7 +83,7 @@ TEST(CliGerar, EnviaOsPedidosDoLayoutDaEmpresa) {
 
 // `roteirizacao carga-inicial`: the page's three buttons on the demo database.
 TEST(CliCargaInicial, GravaOsArquivosDaPagina) {
-    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    testsupport::programaCli();
     auto banco = dispatch_test::pastaTemporaria("cli_carga_banco").string();
     ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 200").status, 0);
     const std::string base = "carga-inicial --banco " + banco;
@@ -132,7 +133,7 @@ TEST(CliCargaInicial, GravaOsArquivosDaPagina) {
 // settings of the company it was given, so an inactive taxpayer's order is
 // held back as in the window.
 TEST(CliGerar, PedidoDeClienteInativoNoCadastroFicaRetido) {
-    if (!std::filesystem::exists(std::string(TEST_BINARY_DIR) + "/roteirizacao")) GTEST_SKIP() << "no program";
+    testsupport::programaCli();
     auto banco = dispatch_test::pastaTemporaria("cli_banco_sefaz").string();
     ASSERT_EQ(executar("criar-banco --banco " + banco + " --pedidos 300").status, 0);
     const std::string kCnpjInativo = "11222333000181";

@@ -25,8 +25,7 @@ using testsupport::CliRun;
 class MonitoramentoCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        cli = testsupport::programaCli();
         ASSERT_TRUE(simulador.iniciar(0));
         dir = fs::temp_directory_path() / ("monitoramento_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -28,8 +28,7 @@ constexpr const char* kConfirmado = "Confirmação: Atenção! Confirma o cancel
 class RavexViagemCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        cli = testsupport::programaCli();
         ASSERT_TRUE(simulador.iniciar(0));
         dir = fs::temp_directory_path() / ("ravex_viagem_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -34,8 +34,7 @@ const std::string kSenha = "Pw-S3gr3d0/x";
 class ServicosCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        cli = testsupport::programaCli();
         servico.setHandler([this](const RecordedRequest& r) {
             std::lock_guard<std::mutex> lock(mutex);
             return responder(r);

@@ -28,8 +28,7 @@ using testsupport::CliRun;
 class ProcessarRetornoCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        cli = testsupport::programaCli();
         dir = fs::temp_directory_path() / ("processar_retorno_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);

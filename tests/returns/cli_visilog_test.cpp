@@ -29,8 +29,7 @@ using testsupport::CliRun;
 class VisilogCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
+        cli = testsupport::programaCli();
         dir = fs::temp_directory_path() / ("visilog_cli_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);

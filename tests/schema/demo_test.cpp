@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/cli_run.h"
 #include "database/demo/demo.h"
 #include "database/query.h"
 #include "database/session.h"
@@ -239,8 +240,7 @@ TEST(DemoData, AFolderLoadedInBulkIsLeftInTheJournalAndCacheOfEverySession) {
 }
 
 TEST(CriarBanco, CreatesTheDatabaseOnceAndRefusesAFolderThatHoldsOne) {
-    const std::string program = std::string(TEST_BINARY_DIR) + "/roteirizacao";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "command line not built";
+    const std::string program = testsupport::programaCli().string();
     const auto dir = std::filesystem::temp_directory_path() / ("criar_banco_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string quiet = " >/dev/null 2>&1";

@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         cluster = PgCluster::shared();
         if (!cluster) GTEST_SKIP() << PgCluster::skipReason();
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
     }
     // A settings file of the installation, for its owner only unless told.
     fs::path settings(const std::string& text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
@@ -40,7 +39,7 @@ protected:
                                        config.string() + " ");
     }
     PgCluster* cluster = nullptr;
-    const fs::path cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
+    const fs::path cli = testsupport::programaCli();
     testsupport::ScratchDir scratch;
 };
 

@@ -100,7 +100,6 @@ protected:
     void SetUp() override {
         cluster = PgCluster::shared();
         if (!cluster) GTEST_SKIP() << PgCluster::skipReason();
-        if (!fs::exists(cli)) GTEST_SKIP() << "command line not built";
         fs::create_directories(embeddedFolder);
         std::ofstream(config) << "CONEXAO=" << cluster->connection("paridade") << "\n";
         fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
@@ -163,7 +162,7 @@ protected:
     PgCluster* cluster = nullptr;
     // Where criar-banco puts a server database's export folders.
     const fs::path serverDemoFolder = fs::temp_directory_path() / "roteirizacao-demo" / "exportacao";
-    const fs::path cli = fs::path(TEST_BINARY_DIR) / "roteirizacao";
+    const fs::path cli = testsupport::programaCli();
     testsupport::ScratchDir scratch;
     const fs::path embeddedFolder = scratch.path() / "banco";
     const fs::path config = scratch.path() / "roteirizacao.conf";

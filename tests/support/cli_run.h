@@ -7,9 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace testsupport {
+
+// The command line of this build. A test of it fails, never skips, when the
+// program is missing: every test program depends on it (tests/CMakeLists.txt),
+// so only a broken build lacks it.
+inline std::filesystem::path programaCli() {
+    const auto cli = std::filesystem::path(TEST_BINARY_DIR) / "roteirizacao";
+    if (!std::filesystem::exists(cli))
+        throw std::runtime_error("a linha de comando não foi construída: " + cli.string());
+    return cli;
+}
 
 struct CliRun {
     int status;
