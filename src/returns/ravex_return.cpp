@@ -17,11 +17,10 @@ ReturnFlowOutcome ravexReturn(const ReturnFlowContext& console, const ReturnFlow
                                                               console.clock ? *console.clock : systemClock,
                                                               &console.progress});
         janela.aoExibirLog = ui.ravexLogEntry;
-        janela.estado.vCodigoEmpresa = console.empresa;
         janela.modoConsole();
-        janela.formShow();
+        janela.formShow(console.empresa);
         janela.btnProcessaRetornoClick();
-        outcome.ravexFailed = janela.estado.vErro;
+        outcome.ravexFailed = janela.estado().vErro;
         outcome.ravexLog = janela.log();
     }
     // The console's search reopens the order page and the routed loads.

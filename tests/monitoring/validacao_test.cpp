@@ -44,8 +44,7 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
         if (*c.setup) exec(c.setup);
         exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = " + std::to_string(c.state));
         auto m = janela(2, 600);
-        m->estado.actionButton = c.acao;
-        EXPECT_EQ(m->ValidaParametrizacao(2, "T"), c.shown.empty());
+        m->executarAcao(c.acao, [&] { EXPECT_EQ(m->ValidaParametrizacao(2, "T"), c.shown.empty()); });
         std::vector<std::string> shown;
         for (const auto& e : m->log())
             shown.push_back(e.texto);
@@ -56,8 +55,7 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
 
 TEST_F(ValidacaoTest, RavexChecksOnlyItsApi) {
     auto m = janela(3, 0);
-    m->estado.actionButton = "Cancela";
-    EXPECT_TRUE(m->ValidaParametrizacao(3, "X"));
+    m->executarAcao("Cancela", [&] { EXPECT_TRUE(m->ValidaParametrizacao(3, "X")); });
     exec("UPDATE NORVA_VEN.PARAMETROS SET ID_API_RAVEX = NULL WHERE CODIGO_EMPRESA = 3");
     auto m2 = janela(3, 0);
     EXPECT_FALSE(m2->ValidaParametrizacao(3, "X"));

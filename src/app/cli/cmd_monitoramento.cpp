@@ -51,9 +51,7 @@ int cmdMonitoramento(const Words& words) {
         std::printf("[%s] %s\n", monitoring::nomeCor(e.cor), e.texto.c_str());
         std::fflush(stdout);
     };
-    janela.estado.vCodigoEmpresa = empresa;
-    janela.estado.vSequencialRomaneio = static_cast<double>(romaneio);
-    janela.formShow();
+    janela.formShow(empresa, romaneio);
 
     if (acao == "envia") {
         janela.btn_EnviaClick();
@@ -62,7 +60,7 @@ int cmdMonitoramento(const Words& words) {
     } else {
         if (!janela.btnCancelaClick()) return 1; // the cancellation was not confirmed
     }
-    return janela.estado.vErro ? 1 : 0;
+    return janela.estado().vErro ? 1 : 0;
 }
 
 } // namespace cli

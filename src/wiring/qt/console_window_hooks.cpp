@@ -40,13 +40,13 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
         ui::SystemClock clock;
         monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), http, clock, w);
         auto& m = janela.monitoramento();
-        m.estado.vCodigoEmpresa = empresa;
+        janela.abrirPara(empresa);
         janela.modoConsole();
         janela.show();
         m.btnProcessaRetornoClick();
         janela.hide();
         janela.exec();
-        return m.estado.vErro;
+        return m.estado().vErro;
     };
     pecasMonitoramento(window, pecas);
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
