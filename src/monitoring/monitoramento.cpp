@@ -2,14 +2,12 @@
 
 #include <exception>
 
-#include "database/value.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/linha_log.h"
 #include "monitoring/pathfind_cliente.h"
 #include "monitoring/ravex_cliente.h"
 #include "monitoring/texts.h"
 #include "monitoring/trafegus_cliente.h"
-#include "net/http_client.h"
 #include "ui/clock.h"
 #include "ui/dialogs.h"
 
