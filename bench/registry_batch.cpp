@@ -66,7 +66,8 @@ struct Setup {
     Counts run() {
         registry::TextResultWindow window;
         net::CurlHttpClient http;
-        registry::TF_ConsultaClienteSefazMultiSelecao check(pedidos, *session, window, http);
+        const ui::SystemClock relogio;
+        registry::TF_ConsultaClienteSefazMultiSelecao check(pedidos, *session, window, http, relogio);
         check.gerenciaConsultaClienteSefaz();
         return {check.summary().cachedAnswers};
     }

@@ -2,6 +2,7 @@
 
 #include "console/layout.h"
 #include "console/order_queries.h"
+#include "console/routed/routed_loads.h"
 #include "database/error.h"
 #include "database/shared_routines.h"
 
@@ -166,7 +167,7 @@ void Console::selecionarEmpresa(std::int64_t codigoEmpresa) {
             l.close();
             if (onListaAberta) onListaAberta(page);
         }
-        if (hooks.fecharRoteirizados) hooks.fecharRoteirizados();
+        if (auto* l = listaRoteirizados()) l->fechar();
     }
     empresa_ = codigoEmpresa;
     if (empresas_.hasColumn("CODIGO_EMPRESA")) empresas_.locate("CODIGO_EMPRESA", db::Value(static_cast<long long>(codigoEmpresa)));
@@ -201,11 +202,11 @@ bool Console::listaAtual(OrderPage page) {
 
 void Console::localizar() {
     if (mainPage == MainPage::CargaInicial) {
-        if (hooks.atualizarCargaClientes) hooks.atualizarCargaClientes();
+        if (fluxos_) fluxos_->atualizarCargaClientes();
         return;
     }
     if (orderPage != OrderPage::Roteirizados) reabrir(orderPage);
-    if (hooks.atualizarRoteirizados) hooks.atualizarRoteirizados();
+    atualizarRoteirizados();
     progress().setVisible(false);
     progress().processEvents();
 }
@@ -226,22 +227,48 @@ void Console::mudarPagina(MainPage page) {
 void Console::mudarPaginaCarga(CargaPage page) {
     cargaPage = page;
     if (mainPage != MainPage::CargaInicial) return;
-    if (page == CargaPage::Produtos && hooks.abrirProdutos && !(hooks.produtosAbertos && hooks.produtosAbertos()))
-        hooks.abrirProdutos();
-    if (page == CargaPage::Veiculos && hooks.abrirVeiculos && !(hooks.veiculosAbertos && hooks.veiculosAbertos()))
-        hooks.abrirVeiculos();
+    if (!fluxos_) return;
+    if (page == CargaPage::Produtos) fluxos_->entrarEmProdutos();
+    if (page == CargaPage::Veiculos) fluxos_->entrarEmVeiculos();
 }
 
-void Console::executarHook(const std::function<void()>& hook) {
-    if (!hook) {
+void Console::executarFluxo(void (FluxosConsole::*acao)()) {
+    if (!fluxos_) {
         dialogs().information(kAcaoSemFluxo);
         return;
     }
-    hook();
+    (fluxos_.get()->*acao)();
 }
 
-void Console::gerar() { executarHook(hooks.gerar); }
+void Console::gerar() { executarFluxo(&FluxosConsole::gerar); }
+void Console::processarRetorno() { executarFluxo(&FluxosConsole::processarRetorno); }
+void Console::cargaProdutos() { executarFluxo(&FluxosConsole::cargaProdutos); }
+void Console::cargaVeiculos() { executarFluxo(&FluxosConsole::cargaVeiculos); }
+void Console::cargaClientes() { executarFluxo(&FluxosConsole::cargaClientes); }
 
-void Console::processarRetorno() { executarHook(hooks.processarRetorno); }
+void Console::usarRoteirizados(const std::shared_ptr<routed::RoutedLoads>& lista) {
+    roteirizadosDaTela_ = lista;
+    usaRoteirizadosDaTela_ = true;
+    roteirizadosProprios_.reset();
+}
+
+routed::RoutedLoads* Console::listaRoteirizados() {
+    if (usaRoteirizadosDaTela_) return roteirizadosDaTela_.lock().get();
+    if (!roteirizadosProprios_) {
+        // Without a desktop there is nothing to open a stored file with.
+        static routed::NoFileOpener semAbrir;
+        roteirizadosProprios_ = std::make_shared<routed::RoutedLoads>(*this, semAbrir);
+    }
+    return roteirizadosProprios_.get();
+}
+
+void Console::atualizarRoteirizados() {
+    if (auto* l = listaRoteirizados()) l->reabrir();
+}
+
+const db::DataSet* Console::roteirizados() {
+    auto* l = listaRoteirizados();
+    return l && l->isOpen ? &l->qryRetorno : nullptr;
+}
 
 } // namespace console

@@ -12,10 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console/fluxos.h"
 #include "database/connection.h"
 #include "database/dataset.h"
 #include "settings/company_settings.h"
 #include "ui/dialogs.h"
+
+namespace routed {
+class RoutedLoads;
+}
 
 namespace console {
 
@@ -125,28 +130,9 @@ struct ConsoleView {
     std::string gerarCargaVeiculosCaption; // btnCargaVeiculos
 };
 
-// The buttons of the console that run another subsystem's flow. Each is
-// empty until wiring::instalarHooks (src/wiring/) installs it; an empty hook
-// shows that the function is not available.
-struct ConsoleHooks {
-    std::function<void()> gerar;                  // B_Gerar (dispatch, "Enviar" for Ravex)
-    std::function<void()> processarRetorno;       // B_ProcessarRetorno (return import)
-    std::function<void()> atualizarRoteirizados;  // reopen the routed-loads list
-    std::function<void()> fecharRoteirizados;     // empty the routed-loads list (company change)
-    std::function<const db::DataSet*()> roteirizados; // the routed-loads list as last opened
-    std::function<void()> atualizarCargaClientes; // "Localizar" on "Carga Inicial"
-    std::function<void()> abrirProdutos;          // first entry in "Produtos"
-    std::function<void()> abrirVeiculos;          // first entry in "Veículos"
-    std::function<bool()> produtosAbertos;        // whether the product list is open
-    std::function<bool()> veiculosAbertos;        // whether the vehicle list is open
-    std::function<void()> cargaProdutos;          // "Gerar Carga" of "Produtos"
-    std::function<void()> cargaVeiculos;          // "Gerar Carga" / "Enviar" of "Veículos"
-    std::function<void()> cargaClientes;          // "Gerar Carga" of "Clientes"
-};
-
 // Every action is joined to its flow by the wiring layer when the console is
-// built (wiring::instalarHooks); a console built without it says so instead
-// of doing nothing.
+// built (wiring::ligarFluxos); a console built without it says so instead of
+// doing nothing.
 inline constexpr const char* kAcaoSemFluxo =
     "Esta ação não está ligada ao seu fluxo: o console foi aberto sem a instalação completa do módulo de "
     "roteirização. Reinstale o módulo e tente novamente.";
@@ -190,7 +176,21 @@ public:
     OrderList& lista(OrderPage page);
 
     ConsoleView view;
-    ConsoleHooks hooks;
+
+    // The flows behind the buttons, joined by the wiring layer
+    // (wiring::ligarFluxos); none: each button says it is not available.
+    void ligarFluxos(std::unique_ptr<FluxosConsole> fluxos) { fluxos_ = std::move(fluxos); }
+    FluxosConsole* fluxos() { return fluxos_.get(); }
+
+    // The "Roteirizados" page's list of route imports: the console's own
+    // until a window's page gives the one it shows. The page's list is held
+    // weakly: once the page is gone the console leaves it alone.
+    void usarRoteirizados(const std::shared_ptr<routed::RoutedLoads>& lista);
+    // Reopens the list in use (the console's "Localizar", the return import,
+    // the command line).
+    void atualizarRoteirizados();
+    // The list in use as last opened; nothing when it is not open or gone.
+    const db::DataSet* roteirizados();
 
     // Opens the company list, selects the session's company, opens its
     // parameter row and sets the default periods (the show step).
@@ -209,11 +209,14 @@ public:
     // The user brings a main page or an initial-load sub-page to the front.
     virtual void mudarPagina(MainPage page);
     virtual void mudarPaginaCarga(CargaPage page);
-    // "&Gerar" and "&Processar Retorno".
+    // "&Gerar", "&Processar Retorno" and the "Gerar Carga" buttons of
+    // "Carga Inicial": each runs its flow, or says the function is not
+    // available when no flows were joined.
     void gerar();
     void processarRetorno();
-    // Runs a hook, or says the function is not available when it is empty.
-    void executarHook(const std::function<void()>& hook);
+    void cargaProdutos();
+    void cargaVeiculos();
+    void cargaClientes();
 
     // Called after the parameter row opens (layout visibility rules); the
     // window overrides to apply them to widgets.
@@ -234,6 +237,15 @@ protected:
     db::DataSet empresas_;
     settings::CompanySettings parametros_;
     std::int64_t empresa_ = 0;
+
+private:
+    routed::RoutedLoads* listaRoteirizados();
+    void executarFluxo(void (FluxosConsole::*acao)());
+
+    std::unique_ptr<FluxosConsole> fluxos_;
+    std::shared_ptr<routed::RoutedLoads> roteirizadosProprios_;
+    std::weak_ptr<routed::RoutedLoads> roteirizadosDaTela_;
+    bool usaRoteirizadosDaTela_ = false;
 };
 
 } // namespace console

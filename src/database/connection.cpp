@@ -13,15 +13,8 @@ namespace {
 // the server of the settings file (CONEXAO=), else the data folder named by
 // its "SERVER NAME" parameter or, failing that, by ROTEIRIZACAO_BANCO.
 std::unique_ptr<Session> defaultFactory(const std::vector<std::string>& params) {
-    std::string folder;
-    std::optional<std::string> user;
-    for (const auto& line : params) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string name = line.substr(0, eq);
-        if (common::equalsIgnoringCase(name, "SERVER NAME")) folder = line.substr(eq + 1);
-        if (common::equalsIgnoringCase(name, "USER NAME")) user = line.substr(eq + 1);
-    }
+    const std::string folder = paramValue(params, "SERVER NAME").value_or("");
+    const std::optional<std::string> user = paramValue(params, "USER NAME");
     auto o = erpDatabaseOptions(folder);
     if (!o) throw Error("no ERP database configured for connection Data_Base");
     if (user) o->user = *user;
@@ -34,14 +27,7 @@ Connection::Connection(std::string name) : name_(std::move(name)) {}
 
 Connection::~Connection() { close(); }
 
-std::optional<std::string> Connection::param(const std::string& name) const {
-    for (const auto& line : params_) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        if (common::equalsIgnoringCase(line.substr(0, eq), name)) return line.substr(eq + 1);
-    }
-    return std::nullopt;
-}
+std::optional<std::string> Connection::param(const std::string& name) const { return paramValue(params_, name); }
 
 void Connection::adopt(Session* handle) {
     if (!handle) throw Error("invalid database handle");

@@ -4,11 +4,11 @@
 #include "console_window.h"
 
 #include "console/qt/console_window.h"
-#include "ui/qt/library_frame.h"
+#include "library/library_frame.h"
 
 namespace library {
 
-QWidget* createConsoleWindow(ui::qt::LibraryFrame& frame) {
+QWidget* createConsoleWindow(library::LibraryFrame& frame) {
     auto* window = new TF_IntegracaoPedidosRoteirizacao(frame.DataModule_Library()->Database1);
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return window;

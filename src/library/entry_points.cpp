@@ -11,12 +11,12 @@
 #include "errors/handler.h"
 #include "roteirizacao.h"
 #include "ui/qt/library_application.h"
-#include "ui/qt/library_frame.h"
+#include "library/library_frame.h"
 
 namespace {
 
-std::unique_ptr<ui::qt::LibraryFrame>& frame() {
-    static std::unique_ptr<ui::qt::LibraryFrame> f;
+std::unique_ptr<library::LibraryFrame>& frame() {
+    static std::unique_ptr<library::LibraryFrame> f;
     return f;
 }
 
@@ -47,7 +47,7 @@ void ensureApplication() {
     ownApplication() = std::make_unique<ui::qt::LibraryApplication>(argc, argv);
 }
 
-ui::qt::LibraryFrame& loaded() {
+library::LibraryFrame& loaded() {
     if (!frame()) throw std::runtime_error("a biblioteca já foi liberada (LibExit)");
     return *frame();
 }
@@ -55,7 +55,7 @@ ui::qt::LibraryFrame& loaded() {
 // Load time: the shared objects exist before the host calls anything.
 __attribute__((constructor)) void onLoad() {
     try {
-        frame() = std::make_unique<ui::qt::LibraryFrame>();
+        frame() = std::make_unique<library::LibraryFrame>();
         frame()->setConsoleFactory(&library::createConsoleWindow);
         // The process-wide short date format is "dd/mm/yyyy" (Brazilian
         // settings), whatever the workstation's own locale says.

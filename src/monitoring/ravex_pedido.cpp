@@ -40,9 +40,9 @@ bool ClienteRavex::reabrirPedidoRavex() {
         return false;
     }
     const db::DataSet cliente = sql::Q_ValidaClienteRavex(s_.session, qPedido_.field("CODIGO_CLIENTE"));
-    estado_.vCodigoCliente = cliente.empty() ? 0 : cliente.field("CODIGO_CLIENTE").tryInt().value_or(0);
+    estado_.vCodigoCliente = cliente.empty() ? 0 : sql::chaveDe(cliente.field("CODIGO_CLIENTE"));
     estado_.vSequencialTipoCliente =
-        cliente.empty() ? 0 : cliente.field("SEQUENCIAL_TIPO_CLIENTE").tryInt().value_or(0);
+        cliente.empty() ? 0 : sql::chaveDe(cliente.field("SEQUENCIAL_TIPO_CLIENTE"));
     if (estado_.vSequencialTipoCliente == 0) {
         // Without a type there is no reference group to hang the customer on.
         exibirLog("Atenção! Cliente " + numero(estado_.vCodigoCliente) +
@@ -89,7 +89,7 @@ void ClienteRavex::OperacaoEnviaPedido(std::int64_t AIdAPI) {
     qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     for (std::size_t i = 0; i < qItemPedido_.size(); ++i) {
         qItemPedido_.moveTo(i);
-        estado_.vSequencialProduto = qItemPedido_.field("SEQUENCIAL_PRODUTO").tryInt().value_or(0);
+        estado_.vSequencialProduto = sql::chaveDe(qItemPedido_.field("SEQUENCIAL_PRODUTO"));
         if (!texto(qItemPedido_, "PROD_INTEGRACAO_RAVEX").empty()) continue;
         if (!enviarProdutos(AIdAPI, "enviarProdutos") || estado_.vErro) return;
         qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
@@ -105,7 +105,7 @@ void ClienteRavex::OperacaoEnviaPedido(std::int64_t AIdAPI) {
     qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     for (std::size_t i = 0; i < qItemPedido_.size(); ++i) {
         qItemPedido_.moveTo(i);
-        estado_.vSequencialItemPedido = qItemPedido_.field("SEQUENCIAL_ITEM_PEDIDO").tryInt().value_or(0);
+        estado_.vSequencialItemPedido = sql::chaveDe(qItemPedido_.field("SEQUENCIAL_ITEM_PEDIDO"));
         if (!texto(qItemPedido_, "ITEM_INTEGRACAO_RAVEX").empty()) continue;
         if (!enviarItensPedido(AIdAPI, "enviarItensPedido") || estado_.vErro) return;
     }

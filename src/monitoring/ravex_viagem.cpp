@@ -91,7 +91,7 @@ void ClienteRavex::reabrirMonitoramentoRavex() {
 void ClienteRavex::enviarEntregasRavex(std::int64_t api) {
     for (std::size_t i = 0; i < qEntregas_.size(); ++i) {
         qEntregas_.moveTo(i);
-        estado_.vSequencialPedido = qEntregas_.at(i, "SEQUENCIAL_PEDIDO").tryInt().value_or(0);
+        estado_.vSequencialPedido = sql::chaveDe(qEntregas_.at(i, "SEQUENCIAL_PEDIDO"));
         const std::string pedido = std::to_string(estado_.vSequencialPedido);
         exibirLog("Localizando Entrega: " + pedido, Cor::Preto);
         if (!localizarEntrega(api, kLocalizarEntrega)) return;
@@ -115,7 +115,7 @@ void ClienteRavex::enviarNotasFiscaisRavex(std::int64_t api) {
     for (std::size_t i = 0; i < qNotasFiscais_.size(); ++i) {
         qNotasFiscais_.moveTo(i);
         const db::Value nota = qNotasFiscais_.at(i, "ID_NOTA_FISCAL");
-        estado_.vSequencialNota = nota.tryInt().value_or(0);
+        estado_.vSequencialNota = sql::chaveDe(nota);
         const std::string documento = "Nota Fiscal Documento: " + ravex::texto(qNotasFiscais_, i, "NUMERO") +
                                       " Série: " + ravex::texto(qNotasFiscais_, i, "SERIE");
         if (!semId(qNotasFiscais_.at(i, "ID_MONITORAMENTO_NOTA"))) {
@@ -146,7 +146,7 @@ bool ClienteRavex::enviarItensPendentesNota(std::int64_t api) {
             exibirLog("Item Nota Fiscal: " + item + " já está integrado com Ravex", Cor::Destaque);
             continue;
         }
-        estado_.vSequencialItemNota = qItensNotasFiscais_.at(k, "ID_ITEM_NOTA").tryInt().value_or(0);
+        estado_.vSequencialItemNota = sql::chaveDe(qItensNotasFiscais_.at(k, "ID_ITEM_NOTA"));
         exibirLog("Item Nota Fiscal: " + item, Cor::Preto);
         if (!enviarItensNotasFiscais(api, kEnviarItensNotas)) return false;
     }

@@ -58,8 +58,11 @@ std::string nomeArquivoOcorrencia(const std::string& cnpj, const db::DateTime& d
 
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos,
                                                                          db::Session& session, ResultWindow& window,
-                                                                         net::HttpClient& http, BatchOptions options)
-    : pedidos_(pedidos), session_(session), window_(window), options_(options), sefaz_(session, http),
+                                                                         net::HttpClient& http,
+                                                                         const ui::LocalClock& relogio,
+                                                                         BatchOptions options)
+    : pedidos_(pedidos), session_(session), window_(window), relogio_(relogio), options_(options),
+      sefaz_(session, http),
       gravacao_(session) {
     sefaz_.readTimeoutMs = options_.readTimeoutMs;
     sefaz_.processEvents = [this] { window_.processEvents(); };
@@ -132,9 +135,7 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarPedido(std::size_t r) {
 
         std::optional<std::string> nomeArquivo, arquivo;
         if (!resposta.empty()) {
-            ui::SystemClock system;
-            const ui::LocalClock& clock = options_.localClock ? *options_.localClock : system;
-            nomeArquivo = nomeArquivoOcorrencia(cnpj, clock.now());
+            nomeArquivo = nomeArquivoOcorrencia(cnpj, relogio_.now());
             arquivo = textoComQuebrasCrLf(resposta);
         }
         if (resultado == kSemResposta && sefaz_.relayNaoAlcancado()) {
@@ -173,17 +174,13 @@ void TF_ConsultaClienteSefazMultiSelecao::adicionarLinha(ResultRow row) {
 void TF_ConsultaClienteSefazMultiSelecao::desmarcar(std::size_t r) { pedidos_.setTicked(r, false); }
 
 BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window,
-                                           net::HttpClient& http, const BatchOptions& options) {
-    TF_ConsultaClienteSefazMultiSelecao check(contexto.pedidos, contexto.session, window, http, options);
+                                           const BatchOptions& options) {
+    TF_ConsultaClienteSefazMultiSelecao check(contexto.pedidos, contexto.session, window, contexto.http,
+                                              contexto.relogio, options);
     check.gerenciaConsultaClienteSefaz();
     // The ticks changed in memory: let the pending grid show it.
     if (check.summary().blocked > 0 && contexto.listaMudou) contexto.listaMudou();
     return check.summary();
-}
-
-BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window) {
-    net::CurlHttpClient http;
-    return verificarClientesSelecionados(contexto, window, http);
 }
 
 } // namespace registry

@@ -22,18 +22,19 @@ namespace registry {
 struct BatchOptions {
     // Waiting for the relay's data per order.
     long readTimeoutMs = TF_SEFAZ::kReadTimeoutMs;
-    // Workstation clock for the occurrence's file name; the system clock
-    // when null.
-    const ui::LocalClock* localClock = nullptr;
 };
 
 // What the check reads and changes of the console: its session, the pending
 // list (Q_Pedidos) whose ticks it clears, and what tells the list's views
-// that ticks changed (empty: nothing to tell).
+// that ticks changed (empty: nothing to tell); and what it reaches outside:
+// the registry relay's HTTP client and the workstation's clock (the
+// occurrence's file name).
 struct ContextoVerificacao {
     db::Session& session;
     console::OrderList& pedidos;
     std::function<void()> listaMudou;
+    net::HttpClient& http;
+    const ui::LocalClock& relogio;
 };
 
 // What one run did, for the caller and the command line.
@@ -58,7 +59,8 @@ inline constexpr const char* kErroConsulta = "***ERRO NA CONSULTA A SEFAZ***";
 class TF_ConsultaClienteSefazMultiSelecao {
 public:
     TF_ConsultaClienteSefazMultiSelecao(console::OrderList& pedidos, db::Session& session, ResultWindow& window,
-                                        net::HttpClient& http, BatchOptions options = {});
+                                        net::HttpClient& http, const ui::LocalClock& relogio,
+                                        BatchOptions options = {});
 
     // Shows the window and runs the check when some ticked order of the
     // pending list asks for it; otherwise returns at once, showing and
@@ -80,6 +82,7 @@ private:
     console::OrderList& pedidos_;
     db::Session& session_;
     ResultWindow& window_;
+    const ui::LocalClock& relogio_;
     BatchOptions options_;
     TF_SEFAZ sefaz_;
     GravacaoConsulta gravacao_;
@@ -94,9 +97,7 @@ private:
 // unticks the blocked orders (in memory). Returns normally in every case;
 // what it wrote stays even if the dispatch is then cancelled.
 BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window,
-                                           net::HttpClient& http, const BatchOptions& options = {});
-// The same with the production HTTP client (libcurl).
-BatchSummary verificarClientesSelecionados(const ContextoVerificacao& contexto, ResultWindow& window);
+                                           const BatchOptions& options = {});
 
 // Helpers of the result rows and the occurrence (exposed for tests).
 std::string textoCliente(std::int64_t codigoCliente, const std::string& representante);

@@ -10,12 +10,8 @@ ReturnFlowOutcome ravexReturn(const ReturnFlowContext& console, const ReturnFlow
     if (ui.runRavexWindow) {
         outcome.ravexFailed = ui.runRavexWindow(console.empresa);
     } else {
-        net::CurlHttpClient curl;
-        ui::SystemClock systemClock;
-        monitoring::Monitoramento janela(monitoring::Servicos{console.session, console.http ? *console.http : curl,
-                                                              console.dialogs,
-                                                              console.clock ? *console.clock : systemClock,
-                                                              &console.progress});
+        monitoring::Monitoramento janela(monitoring::Servicos{console.session, console.http, console.dialogs,
+                                                              console.clock, &console.progress});
         janela.aoExibirLog = ui.ravexLogEntry;
         janela.modoConsole();
         janela.formShow(console.empresa);

@@ -44,8 +44,7 @@ ReturnFlowOutcome visilogReturn(const ReturnFlowContext& console, const ReturnFl
         console.progress.setRange(0);
         console.progress.setVisible(true);
         console.progress.processEvents();
-        net::CurlHttpClient curl;
-        answer = buscarRotasVisilog(console.http ? *console.http : curl, company.visilog,
+        answer = buscarRotasVisilog(console.http, company.visilog,
                                     VisilogFetch{console.dataInicial, console.dataFinal});
     }
     if (answer == "[]") {

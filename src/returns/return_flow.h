@@ -59,20 +59,20 @@ struct ReturnFlowOutcome {
 
 // What the flow reads of the console: its session, dialogs and progress
 // panel, the selected company and the settings the console holds
-// (Q_Parametros; after a company without a row of its own, the last ones).
+// (Q_Parametros; after a company without a row of its own, the last ones);
+// and what it reaches outside: the services' HTTP client (Visilog's routes,
+// Ravex's) and the workstation's clock (the monitoring log of layout 4).
 struct ReturnFlowContext {
     db::Session& session;
     ui::Dialogs& dialogs;
     ui::Progress& progress;
     std::int64_t empresa = 0;
     const settings::CompanySettings& parametros;
-    // Visilog: the route service's HTTP client (none: the libcurl client)
-    // and the console's period fields as displayed ("dd/mm/yyyy").
-    net::HttpClient* http = nullptr;
+    net::HttpClient& http;
+    const ui::LocalClock& clock;
+    // Visilog: the console's period fields as displayed ("dd/mm/yyyy").
     std::string dataInicial = {};
     std::string dataFinal = {};
-    // Layout 4 headless: the monitoring window's clock (none: the system's).
-    const ui::LocalClock* clock = nullptr;
 };
 
 ReturnFlowOutcome B_ProcessarRetornoClick(const ReturnFlowContext& context, const ReturnFlowUi& ui);

@@ -13,16 +13,18 @@ dispatch::ContextoCarga contextoCarga(console::Console& console) {
                                    console.parametros(), console.dataInicialCarga, console.dataFinalCarga};
 }
 
-registry::ContextoVerificacao contextoVerificacao(console::Console& console) {
-    return registry::ContextoVerificacao{console.session(), console.pedidos, [&console] {
-                                             if (console.onListaAberta)
-                                                 console.onListaAberta(console::OrderPage::Pendentes);
-                                         }};
+registry::ContextoVerificacao contextoVerificacao(console::Console& console, const Ambiente& ambiente) {
+    auto listaMudou = [&console] {
+        if (console.onListaAberta) console.onListaAberta(console::OrderPage::Pendentes);
+    };
+    return registry::ContextoVerificacao{console.session(), console.pedidos, listaMudou, ambiente.http,
+                                         ambiente.relogio};
 }
 
-returns::ReturnFlowContext contextoRetorno(console::Console& console) {
-    returns::ReturnFlowContext contexto{console.session(), console.dialogs(), console.progress(), console.empresa(),
-                                        console.parametros()};
+returns::ReturnFlowContext contextoRetorno(console::Console& console, const Ambiente& ambiente) {
+    returns::ReturnFlowContext contexto{console.session(),    console.dialogs(), console.progress(),
+                                        console.empresa(),    console.parametros(), ambiente.http,
+                                        ambiente.relogio};
     // Visilog fetches the routes of the period the console's fields show.
     contexto.dataInicial = console.dataInicial.toBrazilianDate();
     contexto.dataFinal = console.dataFinal.toBrazilianDate();

@@ -19,7 +19,7 @@
 #include "database/query.h"
 #include "support/scratch_dir.h"
 #include "window_fixture.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 namespace {
 

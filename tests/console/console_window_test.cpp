@@ -16,12 +16,14 @@
 #include "console/qt/console_window.h"
 #include "console/qt/order_grid.h"
 #include "console_fixture.h"
+#include "fluxos_contados.h"
 #include "window_fixture.h"
 #include "errors/handler.h"
 #include "support/scratch_dir.h"
 #include "ui/scripted_dialogs.h"
 #include "support/erp_database.h"
 
+using consoletest::FluxosContados;
 using consoletest::Item;
 using consoletest::Order;
 using Window = consoletest::Window;
@@ -141,11 +143,12 @@ TEST_F(Window, RoadnetHidesVehiclesOnlyWhenTheUserOpensInitialLoad) {
     EXPECT_TRUE(tabVisible("pgCargaInicial", "tbProdutos"));
     EXPECT_TRUE(tabVisible("pgCargaInicial", "tbCargaClientes"));
     // "Localizar" there refreshes the customers of the initial load only.
-    int clientes = 0;
-    w->console().hooks.atualizarCargaClientes = [&] { ++clientes; };
+    auto fluxos = std::make_unique<FluxosContados>();
+    auto& contados = *fluxos;
+    w->console().ligarFluxos(std::move(fluxos));
     erp.addPlainOrder(1);
     click("B_Localizar");
-    EXPECT_EQ(clientes, 1);
+    EXPECT_EQ(contados.chamadas, (std::vector<std::string>{"atualizarCargaClientes"}));
     EXPECT_FALSE(w->console().pedidos.isOpen);
 }
 
@@ -232,25 +235,26 @@ TEST_F(Window, ListErrorReachesTheErrorHandlerAndTheListStaysClosed) {
     EXPECT_EQ(grid("cxGridPendentes")->model()->rowCount(), 0);
 }
 
-TEST_F(Window, HooksRunFromTheButtonsOrSayTheyAreMissing) {
+TEST_F(Window, ButtonsRunTheirFlowsOrSayTheyAreMissing) {
     open(1);
-    // Installed by the dispatch and the return import; shown missing here.
-    w->console().hooks.gerar = nullptr;
-    w->console().hooks.processarRetorno = nullptr;
+    // Joined by the wiring layer; shown missing here.
+    w->console().ligarFluxos(nullptr);
     click("B_Gerar");
     click("B_ProcessarRetorno");
     EXPECT_EQ(dialogs.texts(ui::ShownMessage::Kind::Information),
               (std::vector<std::string>{console::kAcaoSemFluxo, console::kAcaoSemFluxo}));
-    int gerar = 0, roteirizados = 0;
-    w->console().hooks.gerar = [&] { ++gerar; };
-    w->console().hooks.atualizarRoteirizados = [&] { ++roteirizados; };
+    auto fluxos = std::make_unique<FluxosContados>();
+    auto& contados = *fluxos;
+    w->console().ligarFluxos(std::move(fluxos));
     click("B_Gerar");
-    EXPECT_EQ(gerar, 1);
+    click("B_ProcessarRetorno");
+    EXPECT_EQ(contados.chamadas, (std::vector<std::string>{"gerar", "processarRetorno"}));
     // On "Roteirizados" only the routed-loads list is refreshed.
     child<QTabWidget>("pgPedidos")->setCurrentWidget(child("tabPedidoRoteirizado"));
     click("B_Localizar");
-    EXPECT_EQ(roteirizados, 1);
+    EXPECT_NE(w->console().roteirizados(), nullptr);
     EXPECT_FALSE(w->console().pedidos.isOpen);
+    EXPECT_EQ(contados.chamadas.size(), 2u);
 }
 
 TEST_F(Window, HeldBackPrintNeedsRowsAndPaintsThem) {

@@ -14,7 +14,7 @@
 #include "support/scripted_http_client.h"
 #include "ui/clock.h"
 #include "ui/scripted_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "wiring/monitoramento_console.h"
 #include "support/erp_database.h"
 
@@ -48,7 +48,7 @@ UPDATE NORVA_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = 'PROD-' || SEQUENCIAL_PRODUTO
         wiring::PecasConsole pecas;
         pecas.enviarPedidoMonitoramento = wiring::enviarPedidoSemJanela(
             console, {&rx, &clock, [this](const monitoring::EntradaLog& e) { log.push_back(e.texto); }});
-        wiring::instalarHooks(console, pecas);
+        wiring::ligarFluxos(console, wiring::ambienteDoSistema(), pecas);
         // The console opens on a PathFind company, then the box moves to the
         // Ravex one.
         testsupport::selectCompany(*erp.session, 1);

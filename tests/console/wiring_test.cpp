@@ -1,5 +1,5 @@
-// The wiring layer: a console gets its hooks only from wiring::instalarHooks,
-// and the installed buttons run their flows on the settings of the company
+// The wiring layer: a console gets its flows only from wiring::ligarFluxos,
+// and the joined buttons run their flows on the settings of the company
 // selected at the click.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "errors/abort.h"
 #include "returns/return_flow.h"
 #include "ui/scripted_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 namespace {
 
@@ -25,28 +25,24 @@ struct Wiring : ::testing::Test {
     console::Console console{erp.connection, dialogs, progress};
 };
 
-std::vector<std::pair<const char*, bool>> hooksSet(const console::ConsoleHooks& h) {
-    return {{"gerar", bool(h.gerar)},
-            {"processarRetorno", bool(h.processarRetorno)},
-            {"atualizarRoteirizados", bool(h.atualizarRoteirizados)},
-            {"roteirizados", bool(h.roteirizados)},
-            {"atualizarCargaClientes", bool(h.atualizarCargaClientes)},
-            {"abrirProdutos", bool(h.abrirProdutos)},
-            {"abrirVeiculos", bool(h.abrirVeiculos)},
-            {"produtosAbertos", bool(h.produtosAbertos)},
-            {"veiculosAbertos", bool(h.veiculosAbertos)},
-            {"cargaProdutos", bool(h.cargaProdutos)},
-            {"cargaVeiculos", bool(h.cargaVeiculos)},
-            {"cargaClientes", bool(h.cargaClientes)}};
-}
+TEST_F(Wiring, EveryButtonOfAConsoleWithoutFlowsSaysSoAndTheWiringJoinsThem) {
+    const std::pair<const char*, void (console::Console::*)()> botoes[] = {
+        {"gerar", &console::Console::gerar},
+        {"processarRetorno", &console::Console::processarRetorno},
+        {"cargaProdutos", &console::Console::cargaProdutos},
+        {"cargaVeiculos", &console::Console::cargaVeiculos},
+        {"cargaClientes", &console::Console::cargaClientes},
+    };
+    for (const auto& [nome, botao] : botoes) {
+        SCOPED_TRACE(nome);
+        dialogs.shown.clear();
+        (console.*botao)();
+        EXPECT_TRUE(dialogs.showed(console::kAcaoSemFluxo));
+    }
 
-TEST_F(Wiring, TheConsoleInstallsNothingAndTheWiringInstallsEveryHook) {
-    for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_FALSE(set) << name;
-    console.gerar();
-    EXPECT_TRUE(dialogs.showed(console::kAcaoSemFluxo));
-
-    wiring::instalarHooks(console);
-    for (const auto& [name, set] : hooksSet(console.hooks)) EXPECT_TRUE(set) << name;
+    wiring::ligarFluxos(console, wiring::ambienteDoSistema());
+    ASSERT_NE(console.fluxos(), nullptr);
+    EXPECT_NE(dynamic_cast<wiring::FluxosDoConsole*>(console.fluxos()), nullptr);
 }
 
 TEST_F(Wiring, GerarRunsTheRegistryCheckOnThePendingListWithTheSelectedCompanysLayout) {
@@ -57,7 +53,7 @@ TEST_F(Wiring, GerarRunsTheRegistryCheckOnThePendingListWithTheSelectedCompanysL
         checked.push_back(&c.pedidos);
         throw errors::SilentAbort(); // stops the dispatch before it asks anything
     };
-    wiring::instalarHooks(console, pecas);
+    wiring::ligarFluxos(console, wiring::ambienteDoSistema(), pecas);
     console.orderPage = console::OrderPage::Pendentes;
 
     // Layout 4 refuses before the check; the same console on a layout-3
@@ -78,7 +74,7 @@ TEST_F(Wiring, ProcessarRetornoFollowsTheCompanyBoxAndTheWindowsPieces) {
     int focused = 0;
     wiring::PecasConsole pecas;
     pecas.focarEmpresa = [&] { ++focused; };
-    wiring::instalarHooks(console, pecas);
+    wiring::ligarFluxos(console, wiring::ambienteDoSistema(), pecas);
 
     // The Visilog company's flow asks its route service, whose address this
     // company lacks: the error names the setting, so the click took the

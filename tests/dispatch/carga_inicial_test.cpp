@@ -13,7 +13,7 @@
 #include "errors/abort.h"
 #include "fixture.h"
 #include "ui/scripted_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "wiring/contexts.h"
 #include "support/erp_database.h"
 
@@ -59,7 +59,7 @@ protected:
         carga->dataServidor = [] { return db::DateTime::fromParts(2026, 12, 15, 10, 0, 0); };
         wiring::PecasConsole pecas;
         pecas.cargaInicial = carga;
-        wiring::instalarHooks(*console, pecas);
+        wiring::ligarFluxos(*console, wiring::ambienteDoSistema(), pecas);
     }
 
     void layout(int l, const std::string& folder) {
@@ -386,7 +386,7 @@ TEST_F(CargaInicialTest, PeriodoDoArquivoEDaListaSaoOsDosCampos) {
     // The user changes the fields to December and presses "Gerar Carga".
     console->dataInicialCarga = db::DateTime::fromParts(2026, 12, 1);
     console->dataFinalCarga = db::DateTime::fromParts(2026, 12, 31, 18, 0, 0);
-    console->executarHook(console->hooks.cargaClientes);
+    console->cargaClientes();
     auto l = linhas(unicoArquivo());
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].substr(2, 15), "300            ");
@@ -437,7 +437,7 @@ TEST_F(CargaInicialTest, Layout4EnviaUmVeiculoPorLinhaMarcadaERecarrega) {
     EXPECT_TRUE(arquivos(pasta).empty());
 }
 
-// The console's page logic reaches the lists through the installed hooks.
+// The console's page logic reaches the lists through its flows.
 TEST_F(CargaInicialTest, PaginasAbremSuasListasUmaVez) {
     grupo(1, 10);
     veiculo(15, db::Value("ABC1234"), 1.0, 1.0);

@@ -15,7 +15,8 @@
 #include "errors/handler.h"
 #include "errors/qt/error_dialog.h"
 #include "support/erp_database.h"
-#include "ui/qt/library_frame.h"
+#include "library/library_frame.h"
+#include "ui/qt/exec_modal.h"
 #include "ui/scripted_dialogs.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         setenv("ERP_SERVER_CLOCK", "2026-12-15T10:30:00", 1);
         host = testsupport::openErpSession();
-        frame.setConsoleFactory([this](ui::qt::LibraryFrame&) {
+        frame.setConsoleFactory([this](library::LibraryFrame&) {
             auto* d = new QDialog();
             created.emplace_back(d);
             return d;
@@ -49,7 +50,7 @@ protected:
     }
     const db::DateTime server = db::DateTime::fromParts(2026, 12, 15, 10, 30, 0);
     std::unique_ptr<db::Session> host;
-    ui::qt::LibraryFrame frame{std::filesystem::path("/nonexistent")};
+    library::LibraryFrame frame{std::filesystem::path("/nonexistent")};
     ui::ScriptedDialogs dialogs;
     ui::FixedClock local{db::DateTime::fromParts(2026, 12, 15, 10, 30, 0)};
     std::vector<QPointer<QDialog>> created;

@@ -76,7 +76,7 @@ TEST_F(ValidacaoTest, StoredNumbersBeyondAnyIntegerAreNoneOfTheirKind) {
     exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 2.5 WHERE SEQUENCIAL_ROMANEIO = 500");
     EXPECT_EQ(monitoring::sql::Q_ValidaStatusRomaneio(*s, 1, 500), 2);
     for (double pedido : {1e300, -1e300, 101.5})
-        EXPECT_TRUE(monitoring::sql::Q_Pedido(*s, 1, pedido).empty()) << pedido;
+        EXPECT_TRUE(monitoring::sql::Q_Pedido(*s, 1, monitoring::sql::chaveDe(db::Value(pedido))).empty()) << pedido;
 }
 
 } // namespace

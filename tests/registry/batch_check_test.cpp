@@ -62,8 +62,7 @@ protected:
     registry::BatchSummary run(long readTimeoutMs = 2000) {
         registry::BatchOptions options;
         options.readTimeoutMs = readTimeoutMs;
-        options.localClock = &clock;
-        registry::TF_ConsultaClienteSefazMultiSelecao check(pedidos, *erp.session, window, http, options);
+        registry::TF_ConsultaClienteSefazMultiSelecao check(pedidos, *erp.session, window, http, clock, options);
         check.gerenciaConsultaClienteSefaz();
         return check.summary();
     }

@@ -23,6 +23,8 @@ struct BatchOnConsole : ::testing::Test {
     console::Console console{erp.connection, dialogs, progress};
     registry::TextResultWindow window;
     net::CurlHttpClient http;
+    ui::SystemClock clock;
+    const wiring::Ambiente ambiente{http, clock};
 
     void SetUp() override {
         db::executeSql(*erp.session,
@@ -56,7 +58,7 @@ TEST_F(BatchOnConsole, BlockedOrderIsUntickedAndListedAsInconsistentAfterLocaliz
     std::vector<console::OrderPage> refreshed;
     console.onListaAberta = [&](console::OrderPage p) { refreshed.push_back(p); };
 
-    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console), window, http);
+    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console, ambiente), window);
 
     ASSERT_TRUE(summary.shown);
     ASSERT_EQ(summary.rows.size(), 2u);
@@ -81,7 +83,7 @@ TEST_F(BatchOnConsole, NoWindowWhenNoTickedOrdersCategoryAsksForTheCheck) {
     erp.addPlainOrder(2, 100); // asks, but stays unticked
     open(console::OrderPage::Pendentes);
     console.pedidos.setTicked(0, true);
-    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console), window, http);
+    auto summary = registry::verificarClientesSelecionados(wiring::contextoVerificacao(console, ambiente), window);
     EXPECT_FALSE(summary.shown);
     EXPECT_EQ(window.timesShown, 0);
     EXPECT_EQ(relay.requestCount(), 0u);

@@ -10,7 +10,8 @@
 #include "database/connection.h"
 #include "return_db.h"
 #include "support/returns_files.h"
-#include "wiring/console_hooks.h"
+#include "console/routed/routed_loads.h"
+#include "wiring/fluxos_console.h"
 
 using namespace returns_files;
 
@@ -25,10 +26,13 @@ TEST_F(ConsoleHookTest, ProcessarRetornoImportsTheChosenFileAndRefreshesTheRoute
     db::Connection connection;
     connection.adopt(s.get());
     console::Console c(connection, dialogs, progress);
-    wiring::instalarHooks(c);
+    wiring::ligarFluxos(c, wiring::ambienteDoSistema());
     c.selecionarEmpresa(1);
     int refreshed = 0;
-    c.hooks.atualizarRoteirizados = [&] { ++refreshed; };
+    routed::NoFileOpener semAbrir;
+    auto roteirizados = std::make_shared<routed::RoutedLoads>(c, semAbrir);
+    roteirizados->onAberto = [&] { ++refreshed; };
+    c.usarRoteirizados(roteirizados);
     dialogs.files = {path.string()};
     c.processarRetorno();
     std::filesystem::remove(path);

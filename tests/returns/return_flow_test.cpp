@@ -10,6 +10,7 @@
 #include "returns/return_flow.h"
 #include "returns/roadnet_import.h"
 #include "support/returns_files.h"
+#include "support/scripted_http_client.h"
 #include "settings/company_settings.h"
 
 using namespace returns;
@@ -42,9 +43,16 @@ protected:
     }
     ReturnFlowOutcome click(std::int64_t empresa = 1) {
         params = settings::readCompanySettings(*s, empresa);
-        return B_ProcessarRetornoClick(ReturnFlowContext{*s, dialogs, progress, empresa, params}, ui);
+        return B_ProcessarRetornoClick(contexto(empresa), ui);
     }
 
+    ReturnFlowContext contexto(std::int64_t empresa) {
+        return ReturnFlowContext{*s, dialogs, progress, empresa, params, http, clock};
+    }
+
+    // No layout here reaches a service: a request fails the test.
+    testsupport::ScriptedHttpClient http;
+    ui::FixedClock clock{db::DateTime::fromParts(2026, 12, 15, 10, 0, 0)};
     std::filesystem::path folder;
     settings::CompanySettings params;
     ReturnFlowUi ui;
@@ -84,7 +92,7 @@ TEST_F(ReturnFlowTest, LayoutsWithoutReturnAndCompanyZeroEndBeforeTheFileDialog)
         setParam(std::string("LAYOUT_EXPORTACAO_DADOS = ") + c.layout);
         // Company 0 has no parameter row of its own; the console still holds the last one.
         params = settings::readCompanySettings(*s, 1);
-        auto o = B_ProcessarRetornoClick(ReturnFlowContext{*s, dialogs, progress, c.empresa, params}, ui);
+        auto o = B_ProcessarRetornoClick(contexto(c.empresa), ui);
         EXPECT_FALSE(o.readerRan);
         std::vector<std::string> shown;
         for (const auto& m : dialogs.shown)

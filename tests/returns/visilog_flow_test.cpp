@@ -11,7 +11,8 @@
 #include "return_db.h"
 #include "returns/return_flow.h"
 #include "returns/visilog_import.h"
-#include "wiring/console_hooks.h"
+#include "console/routed/routed_loads.h"
+#include "wiring/fluxos_console.h"
 
 using namespace returns;
 using returns_test::ReturnDb;
@@ -43,8 +44,7 @@ protected:
 
     ReturnFlowOutcome click() {
         params = settings::readCompanySettings(*s, 1);
-        ReturnFlowContext context{*s, dialogs, progress, 1, params};
-        context.http = &http;
+        ReturnFlowContext context{*s, dialogs, progress, 1, params, http, wiring::ambienteDoSistema().relogio};
         context.dataInicial = "01/12/2026";
         context.dataFinal = "15/12/2026";
         return B_ProcessarRetornoClick(context, ui);
@@ -142,12 +142,16 @@ TEST_F(VisilogFlowTest, TheConsoleButtonSendsThePeriodItShows) {
     db::Connection connection;
     connection.adopt(s.get());
     console::Console c(connection, dialogs, progress);
-    wiring::instalarHooks(c);
+    const wiring::Ambiente ambiente{http, wiring::ambienteDoSistema().relogio};
+    wiring::ligarFluxos(c, ambiente);
     c.selecionarEmpresa(1);
     c.dataInicial = db::DateTime::fromParts(2026, 11, 2);
     c.dataFinal = db::DateTime::fromParts(2026, 12, 15, 10, 30);
     int refreshedHere = 0;
-    c.hooks.atualizarRoteirizados = [&] { ++refreshedHere; };
+    routed::NoFileOpener semAbrir;
+    auto roteirizados = std::make_shared<routed::RoutedLoads>(c, semAbrir);
+    roteirizados->onAberto = [&] { ++refreshedHere; };
+    c.usarRoteirizados(roteirizados);
     c.processarRetorno();
     connection.releaseHandle();
     ASSERT_EQ(fake.calls().size(), 1u);

@@ -11,7 +11,7 @@
 #include "database/connection.h"
 #include "routed_fixture.h"
 #include "ui/scripted_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "support/erp_database.h"
 
 namespace routed_test {
@@ -33,7 +33,7 @@ protected:
         parametros(3, 1);
         connection.adopt(session.get());
         console = std::make_unique<console::Console>(connection, dialogs, progress);
-        wiring::instalarHooks(*console);
+        wiring::ligarFluxos(*console, wiring::ambienteDoSistema());
         testsupport::selectCompany(*session, kEmpresa);
         console->show();
         console->dataInicial = db::DateTime::fromParts(2026, 12, 1);

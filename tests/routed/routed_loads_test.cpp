@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "console/routed/messages.h"
-#include "console/routed/routed_install.h"
 #include "console/routed/routed_queries.h"
 #include "database/error.h"
 #include "errors/abort.h"
@@ -83,20 +82,20 @@ TEST_F(RoutedLoadsTest, ReopeningKeepsTheCurrentImport) {
     ASSERT_TRUE(lista->selecionar(2));
     lista->reabrir();
     EXPECT_EQ(lista->idAtual(), 2);
-    // The console's own refresh reaches the list through its hook.
+    // The console's own list is refreshed by the console.
     retorno(3, "2026-12-15 09:00:00");
-    ASSERT_TRUE(console->hooks.atualizarRoteirizados);
-    console->hooks.atualizarRoteirizados();
-    ASSERT_TRUE(console->hooks.roteirizados());
-    EXPECT_EQ(console->hooks.roteirizados()->size(), 3u);
-    // A list the window owns: the hooks follow it and go quiet when it goes.
+    console->atualizarRoteirizados();
+    ASSERT_TRUE(console->roteirizados());
+    EXPECT_EQ(console->roteirizados()->size(), 3u);
+    // A list the window owns: the console follows it and leaves it alone
+    // once it is gone.
     auto propria = std::make_shared<routed::RoutedLoads>(*console, opener);
-    routed::install(*console, propria);
-    console->hooks.atualizarRoteirizados();
-    EXPECT_EQ(console->hooks.roteirizados(), &propria->qryRetorno);
+    console->usarRoteirizados(propria);
+    console->atualizarRoteirizados();
+    EXPECT_EQ(console->roteirizados(), &propria->qryRetorno);
     propria.reset();
-    console->hooks.atualizarRoteirizados();
-    EXPECT_EQ(console->hooks.roteirizados(), nullptr);
+    console->atualizarRoteirizados();
+    EXPECT_EQ(console->roteirizados(), nullptr);
 }
 
 TEST_F(RoutedLoadsTest, StoredFileIsWrittenUnderItsBaseNameAndOpened) {

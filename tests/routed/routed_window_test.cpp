@@ -187,8 +187,8 @@ TEST_F(RoutedWindowTest, TheConsoleWindowCarriesThePageAndLocalizarRefreshesIt) 
         EXPECT_EQ(grid->model()->rowCount(), 0); // nothing listed until "Localizar"
         janela.localizar();
         EXPECT_EQ(grid->model()->rowCount(), 2);
-        ASSERT_TRUE(janela.console().hooks.roteirizados());
-        EXPECT_EQ(janela.console().hooks.roteirizados()->size(), 2u);
+        ASSERT_TRUE(janela.console().roteirizados());
+        EXPECT_EQ(janela.console().roteirizados()->size(), 2u);
     } // the window goes with its console first, then its pages
     unsetenv("ERP_SERVER_CLOCK");
 }

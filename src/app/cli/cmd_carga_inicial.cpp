@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "args.h"
+#include "console_terminal.h"
 #include "commands.h"
 #include "console/console.h"
 #include "database/connection.h"
@@ -19,7 +20,7 @@
 #include "errors/abort.h"
 #include "opcoes.h"
 #include "ui/terminal_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "wiring/contexts.h"
 #include "wiring/monitoramento_console.h"
 
@@ -97,19 +98,16 @@ int cmdCargaInicial(const Words& words) {
         ate = dataOpcao("ate", args.required("ate"));
     }
 
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ProgressoTerminal progress;
-    console::Console console(connection, dialogs, progress);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
     auto carga = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(console));
     wiring::PecasConsole pecas;
     pecas.cargaInicial = carga;
     // Layout 4: the vehicles go to the monitoring service, its log printed.
     pecas.abrirCargaMonitoramento = wiring::cargaVeiculosSemJanela();
-    wiring::instalarHooks(console, pecas);
+    terminal.ligar(pecas);
 
     // The window shows the page only for the layouts that have it.
     if (!dispatch::paginaCargaDisponivel(console.layout(), pagina)) {

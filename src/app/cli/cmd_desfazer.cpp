@@ -3,6 +3,7 @@
 #include <string>
 
 #include "args.h"
+#include "console_terminal.h"
 #include "commands.h"
 #include "console/console.h"
 #include "console/routed/routed_loads.h"
@@ -10,7 +11,7 @@
 #include "database/connection.h"
 #include "database/session.h"
 #include "ui/terminal_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 namespace cli {
 namespace {
@@ -28,18 +29,15 @@ int cmdDesfazer(const Words& words) {
     const long long empresa = args.requiredInt("empresa");
     const long long idRetorno = args.requiredInt("retorno");
 
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ui::NullProgress progress;
-    console::Console console(connection, dialogs, progress);
-    wiring::instalarHooks(console);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
+    db::Session& session = terminal.session();
 
     // The page undoes the import current in its list; here the list is the
     // day of the named import, with that import current.
-    auto registro = routed::buscarRetorno(*session, empresa, idRetorno);
+    auto registro = routed::buscarRetorno(session, empresa, idRetorno);
     if (registro.empty()) {
         dialogs.error("Retorno " + std::to_string(idRetorno) + " não encontrado para a empresa " +
                       std::to_string(empresa) + ".");

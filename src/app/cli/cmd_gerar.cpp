@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "args.h"
+#include "console_terminal.h"
 #include "commands.h"
 #include "opcoes.h"
 #include "console/console.h"
@@ -15,7 +16,7 @@
 #include "registry/batch_check.h"
 #include "registry/text_result_window.h"
 #include "ui/terminal_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 namespace cli {
 namespace {
@@ -36,14 +37,10 @@ int cmdGerar(const Words& words) {
     std::vector<long long> escolhidos;
     if (pedidos) escolhidos = numeros(*pedidos);
 
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ProgressoTerminal progress;
-    console::Console console(connection, dialogs, progress);
-    wiring::instalarHooks(console);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
     // The console's "Enviar" of layout 4 sends its one current order to the
     // monitoring service, not the ticked ones: that is `monitoramento --pedido`.
     if (console.layout() == settings::PlannerLayout::Ravex) {
@@ -79,7 +76,7 @@ int cmdGerar(const Words& words) {
     // The registry check as the console runs it; its window's rows go to stdout.
     registry::TextResultWindow janela(stdout);
     registry::BatchSummary verificacao;
-    auto resultado = wiring::gerar(console, [&janela, &verificacao](const registry::ContextoVerificacao& c) {
+    auto resultado = wiring::gerar(console, wiring::ambienteDoSistema(), [&janela, &verificacao](const registry::ContextoVerificacao& c) {
         verificacao = registry::verificarClientesSelecionados(c, janela);
         return verificacao;
     });

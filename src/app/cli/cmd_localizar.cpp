@@ -7,13 +7,14 @@
 #include <string>
 
 #include "args.h"
+#include "console_terminal.h"
 #include "commands.h"
 #include "opcoes.h"
 #include "console/console.h"
 #include "database/connection.h"
 #include "database/session.h"
 #include "ui/scripted_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 namespace cli {
 namespace {
@@ -120,15 +121,11 @@ int cmdLocalizar(const Words& words) {
     else if (lista == "roteirizados") page = console::OrderPage::Roteirizados;
     else throw UsageError("--lista deve ser pendentes, inconsistentes, enviados ou roteirizados");
 
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
 
     ui::ScriptedDialogs dialogs;
     ui::NullProgress progress;
-    console::Console console(connection, dialogs, progress);
-    wiring::instalarHooks(console);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
     console.dataInicial = de;
     console.dataFinal = ate;
     console.orderPage = page;
@@ -136,8 +133,8 @@ int cmdLocalizar(const Words& words) {
     const db::DataSet* data = nullptr;
     db::DataSet roteirizados;
     if (page == console::OrderPage::Roteirizados) {
-        if (console.hooks.atualizarRoteirizados) console.hooks.atualizarRoteirizados();
-        if (console.hooks.roteirizados) data = console.hooks.roteirizados();
+        console.atualizarRoteirizados();
+        data = console.roteirizados();
         if (!data) return 0;
         roteirizados = comTamanhoDoArquivo(*data);
         data = &roteirizados;

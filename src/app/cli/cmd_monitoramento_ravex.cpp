@@ -12,12 +12,13 @@
 #include "database/connection.h"
 #include "database/session.h"
 #include "dispatch/carga_inicial.h"
+#include "console_terminal.h"
 #include "monitoramento_ravex.h"
 #include "monitoring/ravex_pedido_sql.h"
 #include "opcoes.h"
 #include "settings/company_settings.h"
 #include "ui/terminal_dialogs.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "wiring/contexts.h"
 #include "wiring/monitoramento_console.h"
 
@@ -32,18 +33,15 @@ std::string semLayoutRavex(long long empresa) {
 } // namespace
 
 int monitoramentoEnviaPedido(const Args& args, long long empresa, long long pedido) {
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ProgressoTerminal progress;
-    console::Console console(connection, dialogs, progress);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
     if (console.layout() != settings::PlannerLayout::Ravex) {
         dialogs.error(semLayoutRavex(empresa));
         return 1;
     }
-    if (!monitoring::sql::pedidoPendente(*session, empresa, pedido)) {
+    if (!monitoring::sql::pedidoPendente(terminal.session(), empresa, pedido)) {
         dialogs.error("Pedido " + std::to_string(pedido) + " fora da lista de pendentes da empresa " +
                       std::to_string(empresa) + ".");
         return 1;
@@ -54,13 +52,10 @@ int monitoramentoEnviaPedido(const Args& args, long long empresa, long long pedi
 
 int monitoramentoEnviaCarga(const Args& args, long long empresa, const std::string& lista) {
     const std::vector<long long> codigos = numerosOpcao("veiculos", lista, "códigos de veículo");
-    auto session = openBanco(args);
-    db::Connection connection;
-    connection.adopt(session.get());
     auto dialogs = ui::TerminalDialogs::standard(args.flag("sim"));
     ProgressoTerminal progress;
-    console::Console console(connection, dialogs, progress);
-    console.selecionarEmpresa(empresa);
+    ConsoleDoTerminal terminal(args, empresa, dialogs, progress);
+    console::Console& console = terminal.console();
     if (console.layout() != settings::PlannerLayout::Ravex) {
         dialogs.error(semLayoutRavex(empresa));
         return 1;

@@ -19,6 +19,7 @@
 #include "returns/return_import.h"
 #include "settings/company_settings.h"
 #include "ui/terminal_dialogs.h"
+#include "wiring/ambiente.h"
 
 namespace cli {
 namespace {
@@ -96,7 +97,9 @@ int cmdProcessarRetorno(const Words& words) {
     if (!visilog && (args.option("de") || args.option("ate")))
         throw UsageError("--de e --ate valem somente para empresa cujas rotas vêm do serviço Visilog");
 
-    returns::ReturnFlowContext context{*session, dialogs, progress, empresa, parametros};
+    const wiring::Ambiente& ambiente = wiring::ambienteDoSistema();
+    returns::ReturnFlowContext context{*session, dialogs, progress, empresa, parametros, ambiente.http,
+                                       ambiente.relogio};
     if (visilog) {
         // The console opens with the last 30 days up to the server's today.
         const db::DateTime hoje = db::DataHoraServidor(*session).startOfDay();

@@ -59,7 +59,7 @@ QToolButton* toolButton(const char* name, const QString& text, const QString& hi
 } // namespace
 
 TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(db::Connection& connection, ui::Dialogs* dialogs,
-                                                                   QWidget* parent)
+                                                                   QWidget* parent, const wiring::Ambiente* ambiente)
     : ui::qt::BaseWindow(parent) {
     if (!dialogs) {
         ownDialogs_ = std::make_unique<ui::qt::QtDialogs>(this);
@@ -75,7 +75,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(db::Connectio
     pgPedidos_->setCurrentWidget(tabPedidoPendente_);
     programatico_ = false;
     F_IntegracaoPedidosRoteirizacao = this;
-    console::qt::installExtensions(*this);
+    console::qt::installExtensions(*this, ambiente);
 }
 
 TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {
@@ -253,7 +253,7 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
     pgCargaInicial_ = new QTabWidget(page);
     pgCargaInicial_->setObjectName("pgCargaInicial");
 
-    auto carga = [this](const char* pageName, const char* buttonName, std::function<void()> console::ConsoleHooks::*hook,
+    auto carga = [this](const char* pageName, const char* buttonName, void (console::Console::*acao)(),
                         QToolButton** button) {
         auto* p = new QWidget;
         p->setObjectName(pageName);
@@ -262,10 +262,10 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
         bar->setObjectName(QString(pageName) + "Botoes");
         auto* b = toolButton(buttonName, "Gerar Carga", "Gerar Carga", p);
         connect(b, &QToolButton::clicked, this,
-                [this, hook] {
+                [this, acao] {
                     executar([&] {
                         lerPeriodo();
-                        console_->executarHook(console_->hooks.*hook);
+                        (console_.get()->*acao)();
                     });
                 });
         bar->addWidget(b);
@@ -274,9 +274,9 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::construirPaginaCarga() {
         if (button) *button = b;
         return p;
     };
-    tbProdutos_ = carga("tbProdutos", "btnCargaProdutos", &console::ConsoleHooks::cargaProdutos, nullptr);
-    tbVeiculos_ = carga("tbVeiculos", "btnCargaVeiculos", &console::ConsoleHooks::cargaVeiculos, &btnCargaVeiculos_);
-    tbCargaClientes_ = carga("tbCargaClientes", "SpeedButton2", &console::ConsoleHooks::cargaClientes, nullptr);
+    tbProdutos_ = carga("tbProdutos", "btnCargaProdutos", &console::Console::cargaProdutos, nullptr);
+    tbVeiculos_ = carga("tbVeiculos", "btnCargaVeiculos", &console::Console::cargaVeiculos, &btnCargaVeiculos_);
+    tbCargaClientes_ = carga("tbCargaClientes", "SpeedButton2", &console::Console::cargaClientes, nullptr);
     {
         auto* h = new QHBoxLayout;
         h->addWidget(new QLabel("Clientes com Fatramento entre", tbCargaClientes_));

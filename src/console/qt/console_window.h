@@ -19,6 +19,10 @@ class QToolButton;
 class QAction;
 class QPrinter;
 
+namespace wiring {
+struct Ambiente;
+}
+
 namespace ui::qt {
 class QtProgress;
 }
@@ -31,9 +35,11 @@ class TF_IntegracaoPedidosRoteirizacao : public ui::qt::BaseWindow {
     Q_OBJECT
 public:
     // dialogs: how the window talks to the user; null: message boxes.
-    // Errors that escape a button go to the application-wide handler.
+    // ambiente: the services' HTTP client and the clock its flows use; null:
+    // the process's own (wiring::ambienteDoSistema). Errors that escape a
+    // button go to the application-wide handler.
     explicit TF_IntegracaoPedidosRoteirizacao(db::Connection& connection, ui::Dialogs* dialogs = nullptr,
-                                              QWidget* parent = nullptr);
+                                              QWidget* parent = nullptr, const wiring::Ambiente* ambiente = nullptr);
     ~TF_IntegracaoPedidosRoteirizacao() override;
 
     console::Console& console() { return *console_; }
@@ -140,6 +146,7 @@ extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;
 
 namespace console::qt {
 // Lets the other subsystems fill their pages of a new console window and
-// install their window-side hooks (src/wiring/qt/console_window_hooks.cpp).
-void installExtensions(TF_IntegracaoPedidosRoteirizacao& window);
+// join the console's flows with their window-side pieces
+// (src/wiring/qt/console_window_hooks.cpp).
+void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente* ambiente);
 } // namespace console::qt

@@ -19,7 +19,6 @@
 #include "console/qt/routed_file_opener.h"
 #include "console/qt/routed_guard.h"
 #include "console/qt/routed_table_model.h"
-#include "console/routed/routed_install.h"
 
 namespace routed::qt {
 
@@ -90,7 +89,7 @@ RoutedPage::RoutedPage(console::Console& console, QWidget* parent, FileOpener* o
         opener = desktopOpener_.get();
     }
     lista_ = std::make_shared<RoutedLoads>(console, *opener);
-    routed::install(console, lista_);
+    console.usarRoteirizados(lista_);
     detalhesDados_ = std::make_unique<RoutedDetails>(*lista_);
     janelaDetalhes_ = new TF_RoteirizadosDetalhes(*detalhesDados_, this);
 

@@ -17,6 +17,13 @@ public:
     virtual bool open(const std::filesystem::path& file) = 0;
 };
 
+// Without a desktop (the command line, a console without its window) there
+// is nothing to open a file with.
+class NoFileOpener : public FileOpener {
+public:
+    bool open(const std::filesystem::path&) override { return false; }
+};
+
 // The last component of a stored file name, whichever separator it was
 // written with ('/' or '\'); empty when nothing usable is left ("", ".",
 // "..", a name ending in a separator, control characters only).

@@ -6,8 +6,7 @@ namespace registry {
 
 BatchSummary verificarClientesSelecionadosNaTela(const ContextoVerificacao& contexto, QWidget* owner) {
     ConsultaClienteSefazDialog window(owner);
-    net::CurlHttpClient http;
-    return verificarClientesSelecionados(contexto, window, http);
+    return verificarClientesSelecionados(contexto, window);
 }
 
 } // namespace registry

@@ -1,7 +1,7 @@
 // The window's side of the wiring: the routed-loads page, the initial-load
-// pages and the window's own pieces of the console's hooks (the registry
+// pages and the window's own pieces of the console's flows (the registry
 // check window, the return import window, the company box's focus). The
-// hooks themselves are installed by wiring::instalarHooks, as everywhere.
+// flows themselves are joined by wiring::ligarFluxos, as everywhere.
 #include <QComboBox>
 #include <QLayout>
 
@@ -9,18 +9,17 @@
 #include "console/qt/routed_page.h"
 #include "dispatch/qt/carga_inicial_page.h"
 #include "monitoring/qt/integracao_monitoramento_viagens.h"
-#include "net/http_client.h"
 #include "registry/qt/verificar_clientes.h"
 #include "returns/qt/import_window.h"
 #include "returns/return_import.h"
-#include "ui/clock.h"
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 #include "wiring/contexts.h"
 #include "wiring/qt/monitoramento_hooks.h"
 
 namespace console::qt {
 
-void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
+void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente* escolhido) {
+    const wiring::Ambiente& ambiente = escolhido ? *escolhido : wiring::ambienteDoSistema();
     auto* w = &window;
     wiring::PecasConsole pecas;
     pecas.verificarCadastro = [w](const registry::ContextoVerificacao& c) {
@@ -35,10 +34,9 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
     };
     // Layout 4: the monitoring window in console mode, shown while the
     // fetch runs and then modally, so the user reads its log.
-    pecas.abrirRetornoRavex = [w](std::int64_t empresa) {
-        net::CurlHttpClient http;
-        ui::SystemClock clock;
-        monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), http, clock, w);
+    pecas.abrirRetornoRavex = [w, &ambiente](std::int64_t empresa) {
+        monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), ambiente.http,
+                                                                 ambiente.relogio, w);
         auto& m = janela.monitoramento();
         janela.abrirPara(empresa);
         janela.modoConsole();
@@ -50,7 +48,7 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window) {
     };
     pecasMonitoramento(window, pecas);
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
-    wiring::instalarHooks(window.console(), pecas);
+    wiring::ligarFluxos(window.console(), ambiente, pecas);
 
     // The pages bind to what the hooks run; the routed page replaces the
     // console's own routed list with the one it shows.

@@ -2,7 +2,7 @@
 // The window's pieces of the console's layout-4 monitoring actions: the
 // orders' and the vehicles' "Enviar" open TF_IntegracaoMonitoramentoViagens in
 // console mode, click its hidden button and show its log modally.
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 class TF_IntegracaoPedidosRoteirizacao;
 

@@ -1,9 +1,10 @@
 #pragma once
 // The one place where a console's buttons are joined to the flows of the
-// other subsystems. The window, the command line and the tests all call
-// instalarHooks; what only a window has (its dialogs over the console, the
-// initial-load page's grids) comes in as pieces, and what is left out gets
-// the headless default.
+// other subsystems: FluxosDoConsole implements the console's
+// console::FluxosConsole. The window, the command line and the tests all
+// call ligarFluxos with the process's outside things (Ambiente); what only a
+// window has (its dialogs over the console, the initial-load page's grids)
+// comes in as pieces, and what is left out gets the headless default.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "dispatch/carga_inicial.h"
 #include "dispatch/gerar_flow.h"
 #include "registry/batch_check.h"
+#include "wiring/ambiente.h"
 
 namespace returns {
 class ReturnImport;
@@ -25,7 +27,7 @@ using VerificarCadastro = std::function<registry::BatchSummary(const registry::C
 
 struct PecasConsole {
     // "&Gerar": the registry check. Empty: the check lists its rows on
-    // standard output (registry::TextResultWindow) and asks through libcurl.
+    // standard output (registry::TextResultWindow).
     VerificarCadastro verificarCadastro;
     // "&Processar Retorno": the import window listing a refused file's
     // inconsistencies, and the focus on the company box. Empty: nothing shown.
@@ -36,7 +38,7 @@ struct PecasConsole {
     // failed. Empty: the fetch runs without a window.
     std::function<bool(std::int64_t empresa)> abrirRetornoRavex;
     // "Carga Inicial": the object the window's page binds its grids to.
-    // Empty: one of the console's own, kept alive by its hooks.
+    // Empty: one of the console's own, kept alive by its flows.
     std::shared_ptr<dispatch::CargaInicial> cargaInicial;
     // Trip monitoring, layout 4: the vehicles' "Enviar" and the orders'
     // "Enviar" (the monitoring window in console mode sends the given order
@@ -46,15 +48,38 @@ struct PecasConsole {
     std::function<bool(std::int64_t empresa, std::int64_t pedido)> enviarPedidoMonitoramento;
 };
 
-// Installs every hook of the console: the routed-loads list, "&Gerar",
-// "&Processar Retorno" and the "Carga Inicial" lists and buttons.
-void instalarHooks(console::Console& console, PecasConsole pecas = {});
+// The console's flows: "&Gerar", "&Processar Retorno" and the "Carga
+// Inicial" lists and buttons.
+class FluxosDoConsole : public console::FluxosConsole {
+public:
+    FluxosDoConsole(console::Console& console, const Ambiente& ambiente, PecasConsole pecas);
 
-// "&Gerar" as the installed hook runs it, for callers that want its result
+    void gerar() override;
+    void processarRetorno() override;
+    void atualizarCargaClientes() override;
+    void entrarEmProdutos() override;
+    void entrarEmVeiculos() override;
+    void cargaProdutos() override;
+    void cargaVeiculos() override;
+    void cargaClientes() override;
+
+private:
+    console::Console& console_;
+    const Ambiente& ambiente_;
+    PecasConsole pecas_;
+    VerificarCadastro verificar_;
+    std::shared_ptr<dispatch::CargaInicial> carga_;
+};
+
+// Joins the console's buttons to their flows. `ambiente` outlives the
+// console.
+void ligarFluxos(console::Console& console, const Ambiente& ambiente, PecasConsole pecas = {});
+
+// "&Gerar" as the joined button runs it, for callers that want its result
 // (the command line): the list's gate (below), the registry check, then
 // dispatch::B_GerarClick on the console's active page. `deps` gives the
 // clocks; its check is replaced.
-dispatch::ResultadoGerar gerar(console::Console& console, const VerificarCadastro& verificar,
+dispatch::ResultadoGerar gerar(console::Console& console, const Ambiente& ambiente, const VerificarCadastro& verificar,
                                dispatch::DependenciasGerar deps = {});
 
 // The gate every "&Gerar" / "Enviar" passes before the flow: the list acted

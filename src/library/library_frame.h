@@ -19,11 +19,7 @@ namespace errors::qt {
 class TF_Erro;
 }
 
-namespace ui::qt {
-
-// Shows a window modally and returns when it is hidden or destroyed (a dialog's
-// own exec, or a local event loop for a main window).
-int execModal(QWidget& window);
+namespace library {
 
 class LibraryFrame {
 public:
@@ -55,9 +51,9 @@ public:
     int openConsoles() const;
 
     void setConsoleFactory(ConsoleFactory f) { consoleFactory_ = std::move(f); }
-    void setLocalClock(const LocalClock* clock) { clock_ = clock; }
+    void setLocalClock(const ui::LocalClock* clock) { clock_ = clock; }
     // Where the clock warning goes (message boxes unless replaced).
-    void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+    void setDialogs(ui::Dialogs* dialogs) { dialogs_ = dialogs; }
     // How a modal window runs (execModal unless replaced, for tests).
     std::function<int(QWidget&)> runModal;
 
@@ -68,10 +64,9 @@ private:
     std::vector<QPointer<QWidget>> consoles_;
     QPointer<QWidget> latest_;
     ConsoleFactory consoleFactory_;
-    SystemClock systemClock_;
-    const LocalClock* clock_ = &systemClock_;
-    Dialogs* dialogs_ = nullptr;
-    std::unique_ptr<Dialogs> ownDialogs_;
+    const ui::LocalClock* clock_;
+    ui::Dialogs* dialogs_ = nullptr;
+    std::unique_ptr<ui::Dialogs> ownDialogs_;
 };
 
-} // namespace ui::qt
+} // namespace library

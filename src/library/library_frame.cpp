@@ -1,52 +1,26 @@
-#include "ui/qt/library_frame.h"
+#include "library/library_frame.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 
 #include "database/error.h"
 #include "database/shared_routines.h"
 #include "errors/handler.h"
 #include "errors/qt/error_dialog.h"
+#include "ui/qt/exec_modal.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/qt_translations.h"
+#include "wiring/ambiente.h"
 
-namespace ui::qt {
-namespace {
+namespace library {
 
-class HideWatcher : public QObject {
-public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) loop_.quit();
-        return false;
-    }
-
-private:
-    QEventLoop& loop_;
-};
-
-} // namespace
-
-int execModal(QWidget& window) {
-    if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
-    window.setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    HideWatcher watcher(loop);
-    window.installEventFilter(&watcher);
-    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window.show();
-    if (window.isVisible()) loop.exec();
-    window.removeEventFilter(&watcher);
-    return 0;
-}
-
-LibraryFrame::LibraryFrame(std::optional<std::filesystem::path> hostFolder) {
+LibraryFrame::LibraryFrame(std::optional<std::filesystem::path> hostFolder)
+    : clock_(&wiring::ambienteDoSistema().relogio) {
     // The error handler's logic needs the data module's connection; it is
     // created first and bound to the connection right after.
     dataModule_ = std::make_unique<db::DataModuleLibrary>(std::move(hostFolder));
     erro_ = std::make_unique<errors::ErrorTranslator>(dataModule_->Database1);
-    runModal = [](QWidget& w) { return execModal(w); };
+    runModal = [](QWidget& w) { return ui::qt::execModal(w); };
 }
 
 LibraryFrame::~LibraryFrame() { exit(); }
@@ -60,7 +34,7 @@ void LibraryFrame::dbSync(void* hostHandle) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("no Qt application object to show the library's windows");
     // Qt's own texts (file and print dialogs, context menus) in Portuguese.
-    instalarTraducoesQt(*QCoreApplication::instance());
+    ui::qt::instalarTraducoesQt(*QCoreApplication::instance());
     if (!erroDialog_) {
         erroDialog_ = new errors::qt::TF_Erro();
         erroDialog_->runModal = [this](QDialog& d) { return runModal(d); };
@@ -96,12 +70,12 @@ void LibraryFrame::openConsole(bool modal) {
     std::unique_ptr<QWidget> owned(console);
     const db::DateTime server = db::DataHoraServidor(dataModule_->Database1);
     const db::DateTime local = clock_->now();
-    if (clocksTooFarApart(server, local)) {
+    if (ui::clocksTooFarApart(server, local)) {
         if (!dialogs_) {
-            ownDialogs_ = std::make_unique<QtDialogs>();
+            ownDialogs_ = std::make_unique<ui::qt::QtDialogs>();
             dialogs_ = ownDialogs_.get();
         }
-        dialogs_->warning(kClockMismatchMessage);
+        dialogs_->warning(ui::kClockMismatchMessage);
         return;
     }
     console->setWindowModality(Qt::ApplicationModal);
@@ -122,4 +96,4 @@ void LibraryFrame::exit() {
     dialogs_ = nullptr;
 }
 
-} // namespace ui::qt
+} // namespace library

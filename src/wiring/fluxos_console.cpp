@@ -1,10 +1,9 @@
-#include "wiring/console_hooks.h"
+#include "wiring/fluxos_console.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "console/routed/routed_install.h"
 #include "registry/text_result_window.h"
 #include "returns/return_flow.h"
 #include "wiring/contexts.h"
@@ -15,33 +14,6 @@ namespace {
 registry::BatchSummary verificarNoTerminal(const registry::ContextoVerificacao& contexto) {
     registry::TextResultWindow janela(stdout);
     return registry::verificarClientesSelecionados(contexto, janela);
-}
-
-void instalarRetorno(console::Console& console, const PecasConsole& pecas) {
-    console.hooks.processarRetorno = [&console, mostrar = pecas.mostrarInconsistencias, focar = pecas.focarEmpresa,
-                                      ravex = pecas.abrirRetornoRavex] {
-        returns::ReturnFlowUi ui;
-        ui.showInconsistencies = mostrar;
-        ui.focusCompany = focar;
-        ui.runRavexWindow = ravex;
-        ui.search = [&console] { console.localizar(); };
-        ui.refreshRoutedLoads = [&console] {
-            if (console.hooks.atualizarRoteirizados) console.hooks.atualizarRoteirizados();
-        };
-        returns::B_ProcessarRetornoClick(contextoRetorno(console), ui);
-    };
-}
-
-void instalarCargaInicial(console::Console& console, std::shared_ptr<dispatch::CargaInicial> carga) {
-    auto& h = console.hooks;
-    h.abrirProdutos = [carga] { carga->abrirProdutos(); };
-    h.abrirVeiculos = [carga] { carga->abrirVeiculos(); };
-    h.produtosAbertos = [carga] { return carga->produtos.isOpen; };
-    h.veiculosAbertos = [carga] { return carga->veiculos.isOpen; };
-    h.atualizarCargaClientes = [carga] { carga->atualizarCargaClientes(); };
-    h.cargaProdutos = [carga] { carga->btnCargaProdutosClick(); };
-    h.cargaVeiculos = [carga] { carga->btnCargaVeiculosClick(); };
-    h.cargaClientes = [carga] { carga->SpeedButton2Click(); };
 }
 
 bool recusar(console::Console& console, const char* mensagem) {
@@ -89,32 +61,55 @@ bool conferirAntesDeGerar(console::Console& console) {
     return true;
 }
 
-dispatch::ResultadoGerar gerar(console::Console& console, const VerificarCadastro& verificar,
+dispatch::ResultadoGerar gerar(console::Console& console, const Ambiente& ambiente, const VerificarCadastro& verificar,
                                dispatch::DependenciasGerar deps) {
     if (!conferirAntesDeGerar(console)) return dispatch::ResultadoGerar::Recusado;
-    deps.verificarCadastro = [&console, verificar](const dispatch::ContextoGerar&) {
-        verificar(contextoVerificacao(console));
+    deps.verificarCadastro = [&console, &ambiente, verificar](const dispatch::ContextoGerar&) {
+        verificar(contextoVerificacao(console, ambiente));
     };
     return dispatch::B_GerarClick(contextoGerar(console), deps);
 }
 
-void instalarHooks(console::Console& console, PecasConsole pecas) {
-    routed::install(console);
+FluxosDoConsole::FluxosDoConsole(console::Console& console, const Ambiente& ambiente, PecasConsole pecas)
+    : console_(console), ambiente_(ambiente), pecas_(std::move(pecas)),
+      verificar_(pecas_.verificarCadastro ? pecas_.verificarCadastro : verificarNoTerminal),
+      carga_(pecas_.cargaInicial ? pecas_.cargaInicial
+                                 : std::make_shared<dispatch::CargaInicial>(contextoCarga(console))) {
+    if (pecas_.abrirCargaMonitoramento) carga_->abrirCargaMonitoramento = pecas_.abrirCargaMonitoramento;
+}
 
-    VerificarCadastro verificar = pecas.verificarCadastro ? pecas.verificarCadastro : verificarNoTerminal;
-    auto enviarPedido = pecas.enviarPedidoMonitoramento;
-    console.hooks.gerar = [&console, verificar, enviarPedido] {
-        dispatch::DependenciasGerar deps;
-        deps.enviarPedidoMonitoramento = enviarPedido;
-        gerar(console, verificar, deps);
-    };
+void FluxosDoConsole::gerar() {
+    dispatch::DependenciasGerar deps;
+    deps.enviarPedidoMonitoramento = pecas_.enviarPedidoMonitoramento;
+    wiring::gerar(console_, ambiente_, verificar_, deps);
+}
 
-    instalarRetorno(console, pecas);
+void FluxosDoConsole::processarRetorno() {
+    returns::ReturnFlowUi ui;
+    ui.showInconsistencies = pecas_.mostrarInconsistencias;
+    ui.focusCompany = pecas_.focarEmpresa;
+    ui.runRavexWindow = pecas_.abrirRetornoRavex;
+    ui.search = [this] { console_.localizar(); };
+    ui.refreshRoutedLoads = [this] { console_.atualizarRoteirizados(); };
+    returns::B_ProcessarRetornoClick(contextoRetorno(console_, ambiente_), ui);
+}
 
-    auto carga = pecas.cargaInicial ? pecas.cargaInicial
-                                    : std::make_shared<dispatch::CargaInicial>(contextoCarga(console));
-    if (pecas.abrirCargaMonitoramento) carga->abrirCargaMonitoramento = pecas.abrirCargaMonitoramento;
-    instalarCargaInicial(console, std::move(carga));
+void FluxosDoConsole::atualizarCargaClientes() { carga_->atualizarCargaClientes(); }
+
+void FluxosDoConsole::entrarEmProdutos() {
+    if (!carga_->produtos.isOpen) carga_->abrirProdutos();
+}
+
+void FluxosDoConsole::entrarEmVeiculos() {
+    if (!carga_->veiculos.isOpen) carga_->abrirVeiculos();
+}
+
+void FluxosDoConsole::cargaProdutos() { carga_->btnCargaProdutosClick(); }
+void FluxosDoConsole::cargaVeiculos() { carga_->btnCargaVeiculosClick(); }
+void FluxosDoConsole::cargaClientes() { carga_->SpeedButton2Click(); }
+
+void ligarFluxos(console::Console& console, const Ambiente& ambiente, PecasConsole pecas) {
+    console.ligarFluxos(std::make_unique<FluxosDoConsole>(console, ambiente, std::move(pecas)));
 }
 
 } // namespace wiring
