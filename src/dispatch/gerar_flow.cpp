@@ -107,7 +107,7 @@ ResultadoGerar enviarPedidoRavex(const ContextoGerar& c, const DependenciasGerar
         return ResultadoGerar::Recusado;
     }
     try {
-        const double pedido = lista.field("SEQUENCIAL_PEDIDO").asDouble();
+        const std::int64_t pedido = lista.field("SEQUENCIAL_PEDIDO").asInt();
         const bool falhou = deps.enviarPedidoMonitoramento(c.parametros.codigoEmpresa, pedido);
         if (c.localizar) c.localizar();
         progresso.setVisible(false);

@@ -50,7 +50,7 @@ struct DependenciasGerar {
     // "Enviar" of layout 4: the monitoring window in console mode sends the
     // given order of the company and shows its log; true when the send
     // failed. Empty: "Enviar" says it is not available.
-    std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoMonitoramento;
+    std::function<bool(std::int64_t empresa, std::int64_t pedido)> enviarPedidoMonitoramento;
 };
 
 // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP, trimmed; empty

@@ -1,13 +1,13 @@
 #include "monitoring/monitoramento.h"
 
-#include <cstdlib>
 #include <exception>
 
-#include "database/value.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/linha_log.h"
+#include "monitoring/pathfind_cliente.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/texts.h"
-#include "net/http_client.h"
+#include "monitoring/trafegus_cliente.h"
 #include "ui/clock.h"
 #include "ui/dialogs.h"
 
@@ -27,26 +27,38 @@ const char* nomeCor(Cor cor) {
     }
 }
 
-std::string appTrafegusDaInstalacao() {
-    const char* v = std::getenv("ROTEIRIZACAO_APP_TRAFEGUS");
-    return v ? v : "";
-}
+Monitoramento::Monitoramento(Servicos servicos)
+    : s_(std::move(servicos)), cliente_(std::make_unique<ClienteBasico>(*this)) {}
 
-Monitoramento::Monitoramento(Servicos servicos) : s_(std::move(servicos)) {}
+Monitoramento::~Monitoramento() = default;
 
-void Monitoramento::formShow() {
-    parametros_ = settings::readCompanySettings(s_.session, estado.vCodigoEmpresa);
+void Monitoramento::formShow(std::int64_t empresa, std::int64_t romaneio, const std::string& form) {
+    estado_.vCodigoEmpresa = empresa;
+    estado_.vSequencialRomaneio = romaneio;
+    estado_.vForm = form;
+    parametros_ = settings::readCompanySettings(s_.session, estado_.vCodigoEmpresa);
     switch (parametros_.provider) {
     case settings::MonitoringProvider::PathFind:
     case settings::MonitoringProvider::Trafegus:
-    case settings::MonitoringProvider::Ravex: estado.vIdApi = parametros_.idApiMonitoramento().value_or(0); break;
+    case settings::MonitoringProvider::Ravex: estado_.vIdApi = parametros_.idApiMonitoramento().value_or(0); break;
     default: break;
     }
-    if (parametros_.provider != settings::MonitoringProvider::Ravex || estado.vForm == "Faturamento") abrirRomaneio();
+    // The client keeps its credentials for the window's lifetime; a new
+    // one comes only with another provider.
+    if (!cliente_ || provedorDoCliente_ != parametros_.provider) {
+        switch (parametros_.provider) {
+        case settings::MonitoringProvider::PathFind: cliente_ = std::make_unique<ClientePathFind>(*this); break;
+        case settings::MonitoringProvider::Trafegus: cliente_ = std::make_unique<ClienteTrafegus>(*this); break;
+        case settings::MonitoringProvider::Ravex: cliente_ = std::make_unique<ClienteRavex>(*this); break;
+        default: cliente_ = std::make_unique<ClienteBasico>(*this); break;
+        }
+        provedorDoCliente_ = parametros_.provider;
+    }
+    if (parametros_.provider != settings::MonitoringProvider::Ravex || estado_.vForm == "Faturamento") abrirRomaneio();
 }
 
 void Monitoramento::abrirRomaneio() {
-    qRomaneio_ = sql::Q_Romaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+    qRomaneio_ = sql::Q_Romaneio(s_.session, estado_.vCodigoEmpresa, romaneio());
     cabecalho_ = CabecalhoRomaneio{};
     if (qRomaneio_.empty()) return;
     cabecalho_.carregado = true;
@@ -59,41 +71,59 @@ void Monitoramento::abrirRomaneio() {
     cabecalho_.placa = qRomaneio_.at(0, "PLACA_VEICULO").asString();
 }
 
+ClienteRavex& Monitoramento::ravex() {
+    if (auto* ravex = dynamic_cast<ClienteRavex*>(cliente_.get())) return *ravex;
+    if (!ravexAvulso_) ravexAvulso_ = std::make_unique<ClienteRavex>(*this);
+    return *ravexAvulso_;
+}
+
 void Monitoramento::btn_EnviaClick() {
-    executarAcao(textos::kEnvia, [this] { OperacaoEnvia(estado.vIdApi); });
+    executarAcao(textos::kEnvia, [this] { OperacaoEnvia(estado_.vIdApi); });
 }
 
 void Monitoramento::btnCorrigeClick() {
-    executarAcao(textos::kResolve, [this] { OperacaoResolve(estado.vIdApi); });
+    executarAcao(textos::kResolve, [this] { OperacaoResolve(estado_.vIdApi); });
 }
 
 bool Monitoramento::btnCancelaClick() {
     if (!s_.dialogs.confirm(textos::kPerguntaCancelamento)) return false;
-    executarAcao(textos::kCancela, [this] { OperacaoCancela(estado.vIdApi); });
+    executarAcao(textos::kCancela, [this] { OperacaoCancela(estado_.vIdApi); });
     return true;
 }
 
+void Monitoramento::btnEnviaCargaClick(const db::DataSet& veiculos) {
+    executarAcao(textos::kEnviaCarga, [this, &veiculos] { OperacaoEnviaCarga(estado_.vIdApi, &veiculos); });
+}
+
+void Monitoramento::btnEnviaPedidosClick(std::int64_t pedido) {
+    executarAcao(textos::kEnviaPedido, [this, pedido] { OperacaoEnviaPedido(estado_.vIdApi, pedido); });
+}
+
+void Monitoramento::btnProcessaRetornoClick() {
+    executarAcao(textos::kProcessaRetorno, [this] { OperacaoRoteirizadorRetorno(estado_.vIdApi); });
+}
+
 void Monitoramento::executarAcao(const std::string& acao, const std::function<void()>& fluxo) {
-    estado.actionButton = acao;
-    estado.vRecurso.clear();
-    estado.vJsonEnvio.clear();
-    estado.vJsonRetorno.clear();
-    estado.vIdentificador.clear();
+    estado_.actionButton = acao;
+    estado_.vRecurso.clear();
+    estado_.vJsonEnvio.clear();
+    estado_.vJsonRetorno.clear();
+    estado_.vIdentificador.clear();
     falhaRegistrada_ = false;
     try {
         fluxo();
     } catch (const std::exception& e) {
         // The action failed: the flag tells the caller (the command line's
         // exit status) what the log already shows.
-        estado.vErro = true;
-        estado.vJsonRetorno = e.what();
-        exibirLog(estado.vJsonRetorno, Cor::Preto);
+        estado_.vErro = true;
+        estado_.vJsonRetorno = e.what();
+        exibirLog(estado_.vJsonRetorno, Cor::Preto);
         // A failed exchange has written its own row already.
         if (falhaRegistrada_) return;
-        const std::string recurso = acao == textos::kEnvia ? estado.vRecurso : ultimoRecurso_;
+        const std::string recurso = acao == textos::kEnvia ? estado_.vRecurso : ultimoRecurso_;
         gravarRegistroDaFalha([&] {
-            GravarLogIntegracao(recurso, 0, estado.vIdentificador, estado.vJsonRetorno, estado.vJsonEnvio,
-                                chaveRomaneio(), estado.vStatusCode, estado.vIdApi);
+            GravarLogIntegracao(recurso, 0, estado_.vIdentificador, estado_.vJsonRetorno, estado_.vJsonEnvio,
+                                chaveRomaneio(), estado_.vStatusCode, estado_.vIdApi);
         });
     }
 }
@@ -125,7 +155,7 @@ std::string Monitoramento::getCamposJsonString(const std::string& json, const st
 
 std::string Monitoramento::agora() const { return s_.clock.now().toBrazilianDateTime(); }
 
-std::string Monitoramento::chaveRomaneio() const { return db::formatPlainNumber(estado.vSequencialRomaneio); }
+std::string Monitoramento::chaveRomaneio() const { return std::to_string(estado_.vSequencialRomaneio); }
 
 void Monitoramento::GravarLogIntegracao(const std::string& nomeRecurso, int tipo, const std::string& prefixo,
                                         const std::string& retorno, const std::string& envio, const std::string& chave,

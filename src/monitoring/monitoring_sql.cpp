@@ -1,5 +1,6 @@
 #include "monitoring/monitoring_sql.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/text.h"
@@ -7,6 +8,13 @@
 #include "database/session.h"
 
 namespace monitoring::sql {
+
+std::int64_t chaveDe(const db::Value& v) {
+    const auto numero = v.tryDouble();
+    if (!numero || std::trunc(*numero) != *numero) return 0;
+    return v.tryInt().value_or(0);
+}
+
 namespace {
 
 using db::Value;

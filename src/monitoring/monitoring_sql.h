@@ -16,6 +16,11 @@ class Session;
 
 namespace monitoring::sql {
 
+// A key column's value as the flows keep it: a whole number, else 0 (no
+// record). A stored fraction or 1e300 names no row and is never converted
+// out of range.
+std::int64_t chaveDe(const db::Value& v);
+
 // Q_ParametrosIntegracao: one resource of one API.
 struct RecursoIntegracao {
     std::int64_t idIntegracaoApi = 0;

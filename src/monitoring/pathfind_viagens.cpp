@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "monitoring/monitoramento.h"
+#include "monitoring/pathfind_cliente.h"
 #include "monitoring/texts.h"
 
 namespace monitoring {
@@ -24,22 +25,22 @@ std::string apenasUrl(const Resposta& r) { return "Apenas url: " + r.endereco; }
 
 } // namespace
 
-void Monitoramento::enviaPathFind(std::int64_t api) {
+void ClientePathFind::envia(std::int64_t api) {
     exibirLog("Integração Monitoramento de Viagens..", Cor::Preto);
     if (ConfirmarCarregamento(api, "confirmarCarregamento")) LiberarViagem(api, "consultarliberacaoViagem");
 }
 
-void Monitoramento::resolvePathFind(std::int64_t api) {
+void ClientePathFind::resolve(std::int64_t api) {
     if (statusRomaneio_ == 1)
         LiberarViagem(api, "liberarViagem");
     else if (statusRomaneio_ == 2)
         ConsultarLiberacaoViagem(api, "consultaliberacaoViagem");
 }
 
-void Monitoramento::cancelaPathFind(std::int64_t api) { ReverterLiberacaoViagem(api, "reverterliberacaoViagem"); }
+void ClientePathFind::cancela(std::int64_t api) { ReverterLiberacaoViagem(api, "reverterliberacaoViagem"); }
 
-bool Monitoramento::ConfirmarCarregamento(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const db::DataSet pois = sql::Q_ValidaRotaMonitoramentoPOI(s_.session, estado.vCodigoEmpresa, romaneio());
+bool ClientePathFind::ConfirmarCarregamento(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const db::DataSet pois = sql::Q_ValidaRotaMonitoramentoPOI(s_.session, estado_.vCodigoEmpresa, romaneio());
     nlohmann::ordered_json rota;
     rota["idRoute"] = pois.empty() ? std::string() : pois.at(0, "ROTA_MONITORAMENTO_ID").asString();
     rota["pois"] = nlohmann::ordered_json::array();
@@ -59,7 +60,7 @@ bool Monitoramento::ConfirmarCarregamento(std::int64_t AIdAPI, const std::string
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::LiberarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClientePathFind::LiberarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string rota = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ROTA_MONITORAMENTO_ID").asString();
     Operacao op = operacaoPathFind(ARecurso, "Enviando Liberação de Viagem", Metodo::Post);
@@ -78,7 +79,7 @@ bool Monitoramento::LiberarViagem(std::int64_t AIdAPI, const std::string& ARecur
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClientePathFind::ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string rota = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ROTA_MONITORAMENTO_ID").asString();
     Operacao op = operacaoPathFind(ARecurso, "Consultando Liberação de Viagem", Metodo::Get);
@@ -100,7 +101,7 @@ bool Monitoramento::ConsultarLiberacaoViagem(std::int64_t AIdAPI, const std::str
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::ReverterLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClientePathFind::ReverterLiberacaoViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string rota = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ROTA_MONITORAMENTO_ID").asString();
     Operacao op = operacaoPathFind(ARecurso, "Cancelando Liberação de Viagem", Metodo::Post);

@@ -6,6 +6,7 @@
 
 #include "database/value.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/ravex_envio.h"
 #include "monitoring/ravex_json.h"
 #include "monitoring/ravex_pedido_sql.h"
@@ -17,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using ravex::texto;
 
-std::string numero(double v) { return db::formatPlainNumber(v); }
+std::string numero(std::int64_t v) { return std::to_string(v); }
 
 // The record a state or city id is kept on: the delivery place when the
 // order's state came from it, else the customer.
@@ -70,8 +71,8 @@ bool consultar(Monitoramento& m, std::int64_t api, const Consulta& c) {
 
 } // namespace
 
-bool Monitoramento::enviarGrupoReferencia(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const double tipo = estado.vSequencialTipoCliente;
+bool ClienteRavex::enviarGrupoReferencia(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const std::int64_t tipo = estado_.vSequencialTipoCliente;
     Json corpo;
     // The type being sent names itself (the console's row shows the same
     // description of the same type).
@@ -87,10 +88,10 @@ bool Monitoramento::enviarGrupoReferencia(std::int64_t AIdAPI, const std::string
     e.identificadorPendente = "Envio de Grupo de Referência Pendente";
     e.textoFalha = "Atenção! Falha no Envio do Grupo de Referência - ";
     e.complementoFalha = textos::kVerifiqueConsole;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
-bool Monitoramento::enviarPontoReferencia(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarPontoReferencia(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::DataSet& p = qPedido_;
     Json corpo;
     corpo["codigo"] = texto(p, "CODIGO_CLIENTE");
@@ -110,7 +111,7 @@ bool Monitoramento::enviarPontoReferencia(std::int64_t AIdAPI, const std::string
     corpo["grupoReferenciaId"] = texto(p, "GRUPOREFERENCIAID");
     corpo["cidadeId"] = texto(p, "ID_CIDADE_RAVEX");
 
-    const double cliente = estado.vCodigoCliente;
+    const std::int64_t cliente = estado_.vCodigoCliente;
     ravex::Envio e;
     e.rotulo = ARecurso;
     e.recurso = ARecurso;
@@ -123,10 +124,10 @@ bool Monitoramento::enviarPontoReferencia(std::int64_t AIdAPI, const std::string
     e.identificadorPendente = "Envio de Ponto de Referência Pendente";
     e.textoFalha = "Atenção! Falha no Envio do Ponto de Referência - ";
     e.complementoFalha = textos::kVerifiqueConsole;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
-bool Monitoramento::ObterEstado(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::ObterEstado(std::int64_t AIdAPI, const std::string& ARecurso) {
     const Lugar lugar = lugarDoPedido(qPedido_);
     Consulta c;
     c.recurso = ARecurso;
@@ -134,15 +135,15 @@ bool Monitoramento::ObterEstado(std::int64_t AIdAPI, const std::string& ARecurso
     c.mensagemSucesso = "Estado encontrado com sucesso...";
     c.naoEncontrado = "Estado não encontrada";
     c.identificador = "ObterEstado";
-    c.chave = numero(estado.vSequencialPedido);
+    c.chave = numero(estado_.vSequencialPedido);
     c.marcadores = {{":sigla", texto(qPedido_, "UF")}, {":pais", "Brasil"}};
     c.gravar = [this, lugar](const std::string& id) { sql::gravarIdUf(s_.session, lugar.localEntrega, lugar.chave, id); };
     c.identificadorPendente = "Localiza ObterEstado Pendente";
     c.textoFalha = "Atenção! Falha no ObterEstado - ";
-    return consultar(*this, AIdAPI, c);
+    return consultar(janela_, AIdAPI, c);
 }
 
-bool Monitoramento::ObterCidade(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::ObterCidade(std::int64_t AIdAPI, const std::string& ARecurso) {
     const Lugar lugar = lugarDoPedido(qPedido_);
     Consulta c;
     c.recurso = ARecurso;
@@ -150,7 +151,7 @@ bool Monitoramento::ObterCidade(std::int64_t AIdAPI, const std::string& ARecurso
     c.mensagemSucesso = "Cidade encontrado com sucesso...";
     c.naoEncontrado = "Cidade não encontrada";
     c.identificador = "ObterCidade";
-    c.chave = numero(estado.vSequencialPedido);
+    c.chave = numero(estado_.vSequencialPedido);
     // The state id is the one the state lookup of this run just stored.
     c.marcadores = {{":estadoId", texto(qPedido_, "ID_UF_RAVEX")}, {":nome", texto(qPedido_, "CIDADE")}};
     c.gravar = [this, lugar](const std::string& id) {
@@ -159,10 +160,10 @@ bool Monitoramento::ObterCidade(std::int64_t AIdAPI, const std::string& ARecurso
     c.identificadorPendente = "Localiza ObterCidade Pendente";
     c.textoFalha = "Atenção! Falha no ObterCidade - ";
     c.abortaErro = true;
-    return consultar(*this, AIdAPI, c);
+    return consultar(janela_, AIdAPI, c);
 }
 
-bool Monitoramento::enviarProdutos(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarProdutos(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::DataSet& item = qItemPedido_;
     Json corpo;
     corpo["codigo"] = texto(item, "CODIGO_PRODUTO");
@@ -171,7 +172,7 @@ bool Monitoramento::enviarProdutos(std::int64_t AIdAPI, const std::string& ARecu
     corpo["pesoLiquido"] = texto(item, "PESO_LIQUIDO");
     corpo["pesoBruto"] = texto(item, "PESO_BRUTO");
 
-    const double produto = estado.vSequencialProduto;
+    const std::int64_t produto = estado_.vSequencialProduto;
     ravex::Envio e;
     e.rotulo = ARecurso;
     e.recurso = ARecurso;
@@ -185,7 +186,7 @@ bool Monitoramento::enviarProdutos(std::int64_t AIdAPI, const std::string& ARecu
     e.textoFalha = "Atenção! Falha no Envio do Produto - ";
     e.complementoFalha = textos::kVerifiqueConsole;
     e.aborta = false;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
 } // namespace monitoring

@@ -7,6 +7,7 @@
 
 #include "database/value.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/ravex_envio.h"
 #include "monitoring/ravex_json.h"
 #include "monitoring/ravex_pedido_sql.h"
@@ -18,7 +19,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using ravex::texto;
 
-std::string numero(double v) { return db::formatPlainNumber(v); }
+std::string numero(std::int64_t v) { return std::to_string(v); }
 
 // A date column as the service reads it; null when the order has none.
 Json data(const db::DataSet& d, const char* coluna) {
@@ -29,47 +30,40 @@ Json data(const db::DataSet& d, const char* coluna) {
 
 } // namespace
 
-void Monitoramento::btnEnviaPedidosClick() {
-    executarAcao(textos::kEnviaPedido, [this] { OperacaoEnviaPedido(estado.vIdApi); });
-}
-
-// The run keeps the order it was opened for (vSequencialPedido), not the
-// console's current row: the console repaints while the window logs, and its
-// current row may move meanwhile.
-bool Monitoramento::reabrirPedidoRavex() {
-    qPedido_ = sql::Q_Pedido(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
+bool ClienteRavex::reabrirPedidoRavex() {
+    qPedido_ = sql::Q_Pedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     if (qPedido_.empty()) {
-        exibirLog("Atenção! Pedido " + numero(estado.vSequencialPedido) + " não encontrado na empresa " +
-                      std::to_string(estado.vCodigoEmpresa) + ".",
+        exibirLog("Atenção! Pedido " + numero(estado_.vSequencialPedido) + " não encontrado na empresa " +
+                      std::to_string(estado_.vCodigoEmpresa) + ".",
                   Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return false;
     }
     const db::DataSet cliente = sql::Q_ValidaClienteRavex(s_.session, qPedido_.field("CODIGO_CLIENTE"));
-    estado.vCodigoCliente = cliente.empty() ? 0 : cliente.field("CODIGO_CLIENTE").tryDouble().value_or(0);
-    estado.vSequencialTipoCliente =
-        cliente.empty() ? 0 : cliente.field("SEQUENCIAL_TIPO_CLIENTE").tryDouble().value_or(0);
-    if (estado.vSequencialTipoCliente == 0) {
+    estado_.vCodigoCliente = cliente.empty() ? 0 : sql::chaveDe(cliente.field("CODIGO_CLIENTE"));
+    estado_.vSequencialTipoCliente =
+        cliente.empty() ? 0 : sql::chaveDe(cliente.field("SEQUENCIAL_TIPO_CLIENTE"));
+    if (estado_.vSequencialTipoCliente == 0) {
         // Without a type there is no reference group to hang the customer on.
-        exibirLog("Atenção! Cliente " + numero(estado.vCodigoCliente) +
+        exibirLog("Atenção! Cliente " + numero(estado_.vCodigoCliente) +
                       " sem tipo de cliente, verifique o cadastro do cliente.",
                   Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return false;
     }
     return true;
 }
 
-void Monitoramento::OperacaoEnviaPedido(std::int64_t AIdAPI) {
-    estado.vErro = false;
+void ClienteRavex::OperacaoEnviaPedido(std::int64_t AIdAPI) {
+    estado_.vErro = false;
     // 1. Validation and authentication.
-    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado.vErro) return;
-    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado.vErro) return;
+    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado_.vErro) return;
+    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado_.vErro) return;
 
     // 2. The customer's type.
     if (!reabrirPedidoRavex()) return;
     if (texto(qPedido_, "GRUPOREFERENCIAID").empty()) {
-        if (!enviarGrupoReferencia(AIdAPI, "enviarGrupoReferencia") || estado.vErro) return;
+        if (!enviarGrupoReferencia(AIdAPI, "enviarGrupoReferencia") || estado_.vErro) return;
     }
 
     // 3 to 5. The customer, with the state and city of its address.
@@ -79,41 +73,41 @@ void Monitoramento::OperacaoEnviaPedido(std::int64_t AIdAPI) {
             exibirLog("Cidade e Estado já parametrizados...", Cor::Preto);
         } else {
             if (texto(qPedido_, "ID_UF_RAVEX").empty()) {
-                if (!ObterEstado(AIdAPI, "obterEstado") || estado.vErro) return;
+                if (!ObterEstado(AIdAPI, "obterEstado") || estado_.vErro) return;
                 if (!reabrirPedidoRavex()) return;
             }
             if (texto(qPedido_, "ID_CIDADE_RAVEX").empty()) {
-                if (!ObterCidade(AIdAPI, "obterCidade") || estado.vErro) return;
+                if (!ObterCidade(AIdAPI, "obterCidade") || estado_.vErro) return;
             }
         }
         if (!reabrirPedidoRavex()) return;
-        if (!enviarPontoReferencia(AIdAPI, "enviarPontoReferencia") || estado.vErro) return;
+        if (!enviarPontoReferencia(AIdAPI, "enviarPontoReferencia") || estado_.vErro) return;
     }
 
     // 6. The products. The items are read again after each product sent, so
     // a product on two items is sent once.
-    qItemPedido_ = sql::Q_ItemPedido(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
+    qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     for (std::size_t i = 0; i < qItemPedido_.size(); ++i) {
         qItemPedido_.moveTo(i);
-        estado.vSequencialProduto = qItemPedido_.field("SEQUENCIAL_PRODUTO").tryDouble().value_or(0);
+        estado_.vSequencialProduto = sql::chaveDe(qItemPedido_.field("SEQUENCIAL_PRODUTO"));
         if (!texto(qItemPedido_, "PROD_INTEGRACAO_RAVEX").empty()) continue;
-        if (!enviarProdutos(AIdAPI, "enviarProdutos") || estado.vErro) return;
-        qItemPedido_ = sql::Q_ItemPedido(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
+        if (!enviarProdutos(AIdAPI, "enviarProdutos") || estado_.vErro) return;
+        qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     }
 
     // 7. The order.
     if (!reabrirPedidoRavex()) return;
     if (texto(qPedido_, "PED_INTEGRACAO_RAVEX").empty()) {
-        if (!enviarPedido(AIdAPI, "enviarPedido") || estado.vErro) return;
+        if (!enviarPedido(AIdAPI, "enviarPedido") || estado_.vErro) return;
     }
 
     // 8. The items, each under the order's id.
-    qItemPedido_ = sql::Q_ItemPedido(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
+    qItemPedido_ = sql::Q_ItemPedido(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     for (std::size_t i = 0; i < qItemPedido_.size(); ++i) {
         qItemPedido_.moveTo(i);
-        estado.vSequencialItemPedido = qItemPedido_.field("SEQUENCIAL_ITEM_PEDIDO").tryDouble().value_or(0);
+        estado_.vSequencialItemPedido = sql::chaveDe(qItemPedido_.field("SEQUENCIAL_ITEM_PEDIDO"));
         if (!texto(qItemPedido_, "ITEM_INTEGRACAO_RAVEX").empty()) continue;
-        if (!enviarItensPedido(AIdAPI, "enviarItensPedido") || estado.vErro) return;
+        if (!enviarItensPedido(AIdAPI, "enviarItensPedido") || estado_.vErro) return;
     }
 
     // 9. The integration record moves the order to the console's sent list.
@@ -121,18 +115,18 @@ void Monitoramento::OperacaoEnviaPedido(std::int64_t AIdAPI) {
     exibirLog("Pedido integrado com sucesso...", Cor::Verde);
 }
 
-void Monitoramento::gravarPedidoIntegrado() {
-    const db::DataSet registro = sql::Q_PedidoIntegracao(s_.session, estado.vSequencialPedido);
+void ClienteRavex::gravarPedidoIntegrado() {
+    const db::DataSet registro = sql::Q_PedidoIntegracao(s_.session, estado_.vSequencialPedido);
     if (registro.empty())
-        sql::inserirPedidoIntegrado(s_.session, estado.vSequencialPedido);
+        sql::inserirPedidoIntegrado(s_.session, estado_.vSequencialPedido);
     else if (texto(registro, "SITUACAO_INTEGRACAO") != "E")
         sql::marcarPedidoIntegrado(s_.session, registro.field("ID_PEDIDO_INTEGRACAO"));
 }
 
-bool Monitoramento::enviarPedido(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarPedido(std::int64_t AIdAPI, const std::string& ARecurso) {
     // Both weights are the gross weight of the first product in code order;
     // an order without items weighs nothing.
-    const db::DataSet peso = sql::Q_Peso(s_.session, estado.vCodigoEmpresa, estado.vSequencialPedido);
+    const db::DataSet peso = sql::Q_Peso(s_.session, estado_.vCodigoEmpresa, estado_.vSequencialPedido);
     const std::string pesoBruto = peso.empty() ? std::string("0.00") : ravex::pontoDecimal(texto(peso, "PESO_BRUTO"));
     const db::DataSet& p = qPedido_;
     Json corpo;
@@ -146,7 +140,7 @@ bool Monitoramento::enviarPedido(std::int64_t AIdAPI, const std::string& ARecurs
     corpo["unidadeId"] = parametros_.idEmpresaRavex.value_or("");
     corpo["pontoReferenciaId"] = texto(p, "PONTOREFERENCIAID");
 
-    const double pedido = estado.vSequencialPedido;
+    const std::int64_t pedido = estado_.vSequencialPedido;
     ravex::Envio e;
     e.rotulo = ARecurso;
     e.recurso = ARecurso;
@@ -159,17 +153,17 @@ bool Monitoramento::enviarPedido(std::int64_t AIdAPI, const std::string& ARecurs
     e.textoFalha = "Atenção! Falha no Envio do Pedido - ";
     e.complementoFalha = textos::kVeriqueConsole;
     e.aborta = false;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
-bool Monitoramento::enviarItensPedido(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarItensPedido(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::DataSet& item = qItemPedido_;
     Json corpo;
     corpo["quantidade"] = texto(item, "QUANTIDADE");
     corpo["valorUnitario"] = ravex::pontoDecimal(texto(item, "VALOR_UNITARIO"));
     corpo["produtoId"] = texto(item, "PROD_INTEGRACAO_RAVEX");
 
-    const double chaveItem = estado.vSequencialItemPedido;
+    const std::int64_t chaveItem = estado_.vSequencialItemPedido;
     ravex::Envio e;
     e.rotulo = ARecurso;
     e.recurso = ARecurso;
@@ -188,7 +182,7 @@ bool Monitoramento::enviarItensPedido(std::int64_t AIdAPI, const std::string& AR
     e.textoFalha = "Atenção! Falha no Envio de Itens do Pedido - ";
     e.complementoFalha = textos::kVerifiqueConsole;
     e.aborta = false;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
 } // namespace monitoring

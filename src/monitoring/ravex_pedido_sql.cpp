@@ -4,15 +4,12 @@
 #include "database/session.h"
 #include "database/shared_routines.h"
 #include "dispatch/consultas_remessa.h"
-#include "returns/return_import.h"
 
 namespace monitoring::sql {
 namespace {
 
-// A key read as a number: a whole value binds as an integer; anything else
-// (a fraction, a stored 1e300) binds as it is and matches no row, where a
-// cast would be undefined.
-db::Value chave(double v) { return returns::numberValue(v); }
+// Keys bind as integers, whatever the column's numeric type.
+db::Value chave(std::int64_t v) { return db::Value(static_cast<long long>(v)); }
 
 db::DataSet abrir(db::Query& q) {
     db::DataSet d = q.open();
@@ -68,7 +65,7 @@ void gravarId(db::Session& s, const std::string& sql, const char* nomeChave, con
 
 } // namespace
 
-db::DataSet Q_Pedido(db::Session& s, std::int64_t empresa, double pedido) {
+db::DataSet Q_Pedido(db::Session& s, std::int64_t empresa, std::int64_t pedido) {
     db::Query q(s, pedidoSql(s.dialect()));
     q.bind("CODIGO_EMPRESA", db::Value(static_cast<long long>(empresa))).bind("SEQUENCIAL_PEDIDO", chave(pedido));
     return abrir(q);
@@ -84,14 +81,14 @@ db::DataSet Q_ValidaClienteRavex(db::Session& s, const db::Value& codigoCliente)
     return abrir(q);
 }
 
-std::string descricaoTipoCliente(db::Session& s, double sequencialTipoCliente) {
+std::string descricaoTipoCliente(db::Session& s, std::int64_t sequencialTipoCliente) {
     db::Query q(s, "SELECT DESCRICAO FROM NORVA_FIN.TIPO_CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE = :SEQUENCIAL_TIPO_CLIENTE");
     q.bind("SEQUENCIAL_TIPO_CLIENTE", chave(sequencialTipoCliente));
     const db::DataSet d = q.open();
     return d.empty() || d.at(0, 0).isNull() ? std::string() : d.at(0, 0).asString();
 }
 
-db::DataSet Q_ItemPedido(db::Session& s, std::int64_t empresa, double pedido) {
+db::DataSet Q_ItemPedido(db::Session& s, std::int64_t empresa, std::int64_t pedido) {
     db::Query q(s, "SELECT I.QUANTIDADE, I.VALOR_UNITARIO, I.SEQUENCIAL_ITEM_PEDIDO,"
                    " I.ID_INTEGRACAO_RAVEX ITEM_INTEGRACAO_RAVEX, P.ID_INTEGRACAO_RAVEX PED_INTEGRACAO_RAVEX,"
                    " PR.ID_INTEGRACAO_RAVEX PROD_INTEGRACAO_RAVEX, PR.CODIGO_PRODUTO, PR.SEQUENCIAL_PRODUTO,"
@@ -107,7 +104,7 @@ db::DataSet Q_ItemPedido(db::Session& s, std::int64_t empresa, double pedido) {
     return abrir(q);
 }
 
-db::DataSet Q_Peso(db::Session& s, std::int64_t empresa, double pedido) {
+db::DataSet Q_Peso(db::Session& s, std::int64_t empresa, std::int64_t pedido) {
     // The item weight is the dispatch's own rule (shipped items by their
     // weighed quantity, unit items by the average or the product's weight).
     db::Query q(s, "SELECT PR.CODIGO_PRODUTO, " + s.dialect().numberToText("SUM(" + dispatch::regraW() + ")",
@@ -122,7 +119,7 @@ db::DataSet Q_Peso(db::Session& s, std::int64_t empresa, double pedido) {
     return abrir(q);
 }
 
-db::DataSet Q_PedidoIntegracao(db::Session& s, double pedido) {
+db::DataSet Q_PedidoIntegracao(db::Session& s, std::int64_t pedido) {
     db::Query q(s, "SELECT ID_PEDIDO_INTEGRACAO, SITUACAO_INTEGRACAO FROM NORVA_VEN.PEDIDO_INTEGRACAO"
                    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
     q.bind("SEQUENCIAL_PEDIDO", chave(pedido));
@@ -135,7 +132,7 @@ void marcarPedidoIntegrado(db::Session& s, const db::Value& idPedidoIntegracao) 
     q.bind("id_pedido_integracao", idPedidoIntegracao).execute();
 }
 
-void inserirPedidoIntegrado(db::Session& s, double pedido) {
+void inserirPedidoIntegrado(db::Session& s, std::int64_t pedido) {
     const std::int64_t id = db::ProximoValorSequencia(s, "NORVA_VEN.SQ_PEDIDO_INTEGRACAO");
     db::Query q(s, "insert into NORVA_VEN.PEDIDO_INTEGRACAO (id_pedido_integracao, sequencial_pedido, situacao_pedido,"
                    " situacao_integracao, nome_arquivo) values (:id_pedido_integracao, :sequencial_pedido, 'F', 'E',"
@@ -146,14 +143,14 @@ void inserirPedidoIntegrado(db::Session& s, double pedido) {
         .execute();
 }
 
-void gravarIdTipoCliente(db::Session& s, double sequencialTipoCliente, const std::string& id) {
+void gravarIdTipoCliente(db::Session& s, std::int64_t sequencialTipoCliente, const std::string& id) {
     gravarId(s,
              "update NORVA_FIN.TIPO_CLIENTE set id_integracao_ravex = :id_integracao_ravex"
              " where sequencial_tipo_cliente = :sequencial_tipo_cliente",
              "sequencial_tipo_cliente", chave(sequencialTipoCliente), id);
 }
 
-void gravarIdCliente(db::Session& s, double codigoCliente, const std::string& id) {
+void gravarIdCliente(db::Session& s, std::int64_t codigoCliente, const std::string& id) {
     gravarId(s,
              "update NORVA_FIN.CLIENTE set id_integracao_ravex = :id_integracao_ravex"
              " where codigo_cliente = :codigo_cliente",
@@ -183,28 +180,28 @@ void gravarIdCidade(db::Session& s, bool localEntrega, const db::Value& chaveLug
                  "chave", chaveLugar, id);
 }
 
-void gravarIdProduto(db::Session& s, double sequencialProduto, const std::string& id) {
+void gravarIdProduto(db::Session& s, std::int64_t sequencialProduto, const std::string& id) {
     gravarId(s,
              "update NORVA_VEN.PRODUTO set id_integracao_ravex = :id_integracao_ravex"
              " where sequencial_produto = :sequencial_produto",
              "sequencial_produto", chave(sequencialProduto), id);
 }
 
-void gravarIdPedido(db::Session& s, double pedido, const std::string& id) {
+void gravarIdPedido(db::Session& s, std::int64_t pedido, const std::string& id) {
     gravarId(s,
              "update NORVA_VEN.PEDIDO set id_integracao_ravex = :id_integracao_ravex"
              " where sequencial_pedido = :sequencial_pedido",
              "sequencial_pedido", chave(pedido), id);
 }
 
-void gravarIdItemPedido(db::Session& s, double sequencialItemPedido, const std::string& id) {
+void gravarIdItemPedido(db::Session& s, std::int64_t sequencialItemPedido, const std::string& id) {
     gravarId(s,
              "update NORVA_VEN.ITEM_PEDIDO set id_integracao_ravex = :id_integracao_ravex"
              " where sequencial_item_pedido = :sequencial_item_pedido",
              "sequencial_item_pedido", chave(sequencialItemPedido), id);
 }
 
-bool pedidoPendente(db::Session& s, std::int64_t empresa, double pedido) {
+bool pedidoPendente(db::Session& s, std::int64_t empresa, std::int64_t pedido) {
     db::Query q(s, "SELECT COUNT(*) N FROM NORVA_VEN.PEDIDO P"
                    " JOIN NORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"

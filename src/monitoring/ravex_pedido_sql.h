@@ -21,44 +21,44 @@ namespace monitoring::sql {
 // it has a state (IDENTIFICAUF = "localEntrega"), else all from the customer,
 // so a lookup never pairs one's state with the other's city. Positioned on
 // its row; empty when the order is not the company's.
-db::DataSet Q_Pedido(db::Session& s, std::int64_t empresa, double pedido);
+db::DataSet Q_Pedido(db::Session& s, std::int64_t empresa, std::int64_t pedido);
 
 // Q_ValidaClienteRavex: the customer's type and the Ravex ids of both.
 db::DataSet Q_ValidaClienteRavex(db::Session& s, const db::Value& codigoCliente);
 
 // The description of a customer type ("" when there is none).
-std::string descricaoTipoCliente(db::Session& s, double sequencialTipoCliente);
+std::string descricaoTipoCliente(db::Session& s, std::int64_t sequencialTipoCliente);
 
 // Q_ItemPedido: the order's items with their products, in item order.
-db::DataSet Q_ItemPedido(db::Session& s, std::int64_t empresa, double pedido);
+db::DataSet Q_ItemPedido(db::Session& s, std::int64_t empresa, std::int64_t pedido);
 
 // Q_Peso: the order's weight per product, ordered by product code;
 // PESO_BRUTO as text with two decimals and a decimal point.
-db::DataSet Q_Peso(db::Session& s, std::int64_t empresa, double pedido);
+db::DataSet Q_Peso(db::Session& s, std::int64_t empresa, std::int64_t pedido);
 
 // Q_PedidoIntegracao: the order's integration record, if any.
-db::DataSet Q_PedidoIntegracao(db::Session& s, double pedido);
+db::DataSet Q_PedidoIntegracao(db::Session& s, std::int64_t pedido);
 void marcarPedidoIntegrado(db::Session& s, const db::Value& idPedidoIntegracao);
 // A new record 'E' named "API" (the order went by the service, not a file).
-void inserirPedidoIntegrado(db::Session& s, double pedido);
+void inserirPedidoIntegrado(db::Session& s, std::int64_t pedido);
 
 // Ravex ids written back.
-void gravarIdTipoCliente(db::Session& s, double sequencialTipoCliente, const std::string& id);
-void gravarIdCliente(db::Session& s, double codigoCliente, const std::string& id);
+void gravarIdTipoCliente(db::Session& s, std::int64_t sequencialTipoCliente, const std::string& id);
+void gravarIdCliente(db::Session& s, std::int64_t codigoCliente, const std::string& id);
 // The state or city id goes to the delivery place when the order's state
 // came from it, else to the customer.
 void gravarIdUf(db::Session& s, bool localEntrega, const db::Value& chave, const std::string& id);
 void gravarIdCidade(db::Session& s, bool localEntrega, const db::Value& chave, const std::string& id);
-void gravarIdProduto(db::Session& s, double sequencialProduto, const std::string& id);
-void gravarIdPedido(db::Session& s, double pedido, const std::string& id);
-void gravarIdItemPedido(db::Session& s, double sequencialItemPedido, const std::string& id);
+void gravarIdProduto(db::Session& s, std::int64_t sequencialProduto, const std::string& id);
+void gravarIdPedido(db::Session& s, std::int64_t pedido, const std::string& id);
+void gravarIdItemPedido(db::Session& s, std::int64_t sequencialItemPedido, const std::string& id);
 
 // Whether the order is one the console's pending list can show (any period):
 // the company's, closed, in the routable situation, neither cancelled nor
 // rejected, not blocked by the registry, not yet recorded as sent, with an
 // item still to be labelled. The command line sends only such an order, as
 // the console's "Enviar" does.
-bool pedidoPendente(db::Session& s, std::int64_t empresa, double pedido);
+bool pedidoPendente(db::Session& s, std::int64_t empresa, std::int64_t pedido);
 
 inline constexpr const char* kIdentificaLocalEntrega = "localEntrega";
 inline constexpr const char* kNomeArquivoApi = "API";

@@ -17,6 +17,7 @@
 #include "database/transaction.h"
 #include "errors/abort.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/ravex_json.h"
 #include "monitoring/ravex_rotas.h"
 #include "monitoring/ravex_sql.h"
@@ -55,18 +56,14 @@ private:
 
 } // namespace
 
-void Monitoramento::btnProcessaRetornoClick() {
-    executarAcao(textos::kProcessaRetorno, [this] { OperacaoRoteirizadorRetorno(estado.vIdApi); });
+void ClienteRavex::OperacaoRoteirizadorRetorno(std::int64_t AIdAPI) {
+    estado_.vErro = false;
+    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado_.vErro) return;
+    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado_.vErro) return;
+    if (!obterRotas(AIdAPI, kRecursoRotas)) estado_.vErro = true;
 }
 
-void Monitoramento::OperacaoRoteirizadorRetorno(std::int64_t AIdAPI) {
-    estado.vErro = false;
-    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado.vErro) return;
-    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado.vErro) return;
-    if (!obterRotas(AIdAPI, kRecursoRotas)) estado.vErro = true;
-}
-
-bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso) {
     // The window starts at the resource's pointer; with no pointer yet (the
     // first fetch) it is the last day up to now.
     const auto recurso = sql::Q_ParametrosIntegracao(s_.session, ARecurso, AIdAPI);
@@ -117,7 +114,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                 // placed, would stop every fetch at it.
                 const std::string idRota = rota.is_object() && rota.contains("id") ? ravex::textoDe(rota["id"]) : "";
                 if (!idRota.empty()) {
-                    if (auto feito = sql::romaneioDaRota(s_.session, estado.vCodigoEmpresa, idRota)) {
+                    if (auto feito = sql::romaneioDaRota(s_.session, estado_.vCodigoEmpresa, idRota)) {
                         exibirLog("Roteirização id: " + idRota + " já importada no romaneio " +
                                       std::to_string(*feito) + ", ignorada...",
                                   Cor::Preto);
@@ -127,7 +124,7 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                 RotaRavex atual;
                 atual.modalidadeFrete = parametros_.fretePadrao.empty() ? std::string("0") : parametros_.fretePadrao;
                 atual.romaneio = sql::proximoRomaneio(s_.session);
-                estado.vSequencialRomaneio = static_cast<double>(atual.romaneio);
+                estado_.vSequencialRomaneio = atual.romaneio;
 
                 if (!rota.is_object() || !rota.contains("veiculo") || !rota["veiculo"].is_object())
                     falhaLeitura("Rota sem \"veiculo\"");
@@ -140,16 +137,16 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                 if (!metros) falhaLeitura("Distância da rota não numérica");
                 atual.km = *metros / 1000;
 
-                const auto veiculo = LocalizarVeiculoPlaca(placa, estado.vCodigoEmpresa, atual.romaneio);
+                const auto veiculo = LocalizarVeiculoPlaca(placa, estado_.vCodigoEmpresa, atual.romaneio);
                 if (!veiculo) {
-                    sql::inserirVeiculoNaoCadastrado(s_.session, atual.romaneio, estado.vCodigoEmpresa, placa);
+                    sql::inserirVeiculoNaoCadastrado(s_.session, atual.romaneio, estado_.vCodigoEmpresa, placa);
                     tx.confirmar();
                     exibirLog("Atenção! Veículo não cadastrado, verifique no console de integração", Cor::Vermelho);
                     falhar(op, resposta, resposta.texto, AIdAPI);
                 }
                 atual.veiculo = *veiculo;
 
-                estado.vIdRota = rota.contains("id") ? ravex::textoDe(rota["id"]) : std::string();
+                estado_.vIdRota = rota.contains("id") ? ravex::textoDe(rota["id"]) : std::string();
                 const std::int64_t idRetorno = sql::proximoRetorno(s_.session);
                 rotaRavex_ = atual;
                 romaneioAberto = atual.romaneio;
@@ -170,18 +167,18 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
                     tx.confirmar();
                     return false;
                 }
-                exibirLog("Roteirização id: " + estado.vIdRota + " concluída...", Cor::Verde);
+                exibirLog("Roteirização id: " + estado_.vIdRota + " concluída...", Cor::Verde);
             }
         }
         tx.iniciar();
-        fimDaBusca_ = true;
+        marcarFimDaBusca(true);
         GravarLogIntegracao(ARecurso, 0, "Rotas finalizada e Concluído", resposta.texto, resposta.corpo, chave,
                             resposta.status, AIdAPI);
-        fimDaBusca_ = false;
+        marcarFimDaBusca(false);
         tx.confirmar();
         return true;
     } catch (...) {
-        fimDaBusca_ = false;
+        marcarFimDaBusca(false);
         tx.desfazer();
         // Orders already committed on the route still get their sequence.
         if (romaneioAberto != 0 && rotaRavex_.gravada && rotaRavex_.romaneio == romaneioAberto) {
@@ -195,14 +192,14 @@ bool Monitoramento::obterRotas(std::int64_t AIdAPI, const std::string& ARecurso)
     }
 }
 
-void Monitoramento::gravarRotaRavex(std::int64_t idRetorno) {
+void ClienteRavex::gravarRotaRavex(std::int64_t idRetorno) {
     if (rotaRavex_.gravada) return;
-    sql::inserirRetornoRavex(s_.session, idRetorno, estado.vCodigoEmpresa);
+    sql::inserirRetornoRavex(s_.session, idRetorno, estado_.vCodigoEmpresa);
     sql::RomaneioRavex r;
     r.sequencial = rotaRavex_.romaneio;
-    r.empresa = estado.vCodigoEmpresa;
+    r.empresa = estado_.vCodigoEmpresa;
     r.idRetorno = idRetorno;
-    r.idRota = estado.vIdRota;
+    r.idRota = estado_.vIdRota;
     r.modalidadeFrete = rotaRavex_.modalidadeFrete;
     r.km = rotaRavex_.km;
     r.veiculo = rotaRavex_.veiculo;
@@ -210,13 +207,13 @@ void Monitoramento::gravarRotaRavex(std::int64_t idRetorno) {
     rotaRavex_.gravada = true;
 }
 
-bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecurso, const std::string& APlaca,
+bool ClienteRavex::obterItensRota(std::int64_t AIdAPI, const std::string& ARecurso, const std::string& APlaca,
                                    std::int64_t idRetornoRoterizador) {
     Operacao op;
     op.rotulo = "obterItensRotas";
     op.recurso = ARecurso;
     op.mensagemInicio = "Localizando Ítens Rotas...";
-    op.marcadores = {{":id_rota", estado.vIdRota}};
+    op.marcadores = {{":id_rota", estado_.vIdRota}};
     op.sucesso = [](const Resposta& r) { return r.status == 200 && r.campo("success") == "true"; };
     op.recusaEhErro = true;
     op.identificadorPendente = "Atualização de Ítens Rotas Pendente";
@@ -232,7 +229,7 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
     } catch (const errors::SilentAbort&) {
         // The configuration check names the resource as it is configured;
         // a failed exchange is recorded under the fetch's label.
-        if (estado.vIdentificador == op.identificadorPendente) estado.vRecurso = kRecursoRotas;
+        if (estado_.vIdentificador == op.identificadorPendente) estado_.vRecurso = kRecursoRotas;
         tx.desfazer();
         throw;
     }
@@ -256,7 +253,7 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
         const db::Value& pedido = item.pedido;
         const double ordem = item.ordem;
         tx.iniciar();
-        const std::int64_t empresa = estado.vCodigoEmpresa;
+        const std::int64_t empresa = estado_.vCodigoEmpresa;
         const bool recusado = ValidarPedidoEmpresa(empresa, pedido) || ValidarPedidoRomaneio(empresa, pedido) ||
                               ValidarPedidoCancelado(empresa, pedido);
         if (recusado) {
@@ -277,25 +274,25 @@ bool Monitoramento::obterItensRota(std::int64_t AIdAPI, const std::string& ARecu
     return resultado;
 }
 
-bool Monitoramento::ValidarPedidoEmpresa(std::int64_t empresa, const db::Value& pedido) {
+bool ClienteRavex::ValidarPedidoEmpresa(std::int64_t empresa, const db::Value& pedido) {
     if (!pedido.isNull() && sql::pedidoDaEmpresa(s_.session, empresa, pedido)) return false;
     exibirLog("Pedido não é da empresa corrente", Cor::Vermelho);
     return true;
 }
 
-bool Monitoramento::ValidarPedidoRomaneio(std::int64_t empresa, const db::Value& pedido) {
+bool ClienteRavex::ValidarPedidoRomaneio(std::int64_t empresa, const db::Value& pedido) {
     if (!sql::pedidoComRomaneio(s_.session, empresa, pedido)) return false;
     exibirLog("Pedido já está vinculado a um romaneio", Cor::Vermelho);
     return true;
 }
 
-bool Monitoramento::ValidarPedidoCancelado(std::int64_t empresa, const db::Value& pedido) {
+bool ClienteRavex::ValidarPedidoCancelado(std::int64_t empresa, const db::Value& pedido) {
     if (!sql::pedidoCancelado(s_.session, empresa, pedido)) return false;
     exibirLog("Pedido cancelado", Cor::Vermelho);
     return true;
 }
 
-std::optional<std::int64_t> Monitoramento::LocalizarVeiculoPlaca(const std::string& placa, std::int64_t,
+std::optional<std::int64_t> ClienteRavex::LocalizarVeiculoPlaca(const std::string& placa, std::int64_t,
                                                                  std::int64_t) {
     return sql::veiculoPorPlaca(s_.session, placa);
 }

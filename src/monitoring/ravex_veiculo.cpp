@@ -5,6 +5,7 @@
 
 #include "database/value.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/ravex_envio.h"
 #include "monitoring/ravex_json.h"
 #include "monitoring/ravex_veiculo_sql.h"
@@ -18,40 +19,36 @@ using ravex::texto;
 
 } // namespace
 
-void Monitoramento::btnEnviaCargaClick() {
-    executarAcao(textos::kEnviaCarga, [this] { OperacaoEnviaCarga(estado.vIdApi); });
-}
+void ClienteRavex::OperacaoEnviaCarga(std::int64_t AIdAPI, const db::DataSet* veiculos) {
+    estado_.vErro = false;
+    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado_.vErro) return;
+    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado_.vErro) return;
 
-void Monitoramento::OperacaoEnviaCarga(std::int64_t AIdAPI) {
-    estado.vErro = false;
-    if (!ValidaParametrizacao(AIdAPI, parametros_.layoutIntegracao) || estado.vErro) return;
-    if (!Autenticacao(AIdAPI, textos::kRecursoAutenticacao) || estado.vErro) return;
-
-    if (!qryVeiculos || qryVeiculos->empty() || qryVeiculos->eof()) {
+    if (!veiculos || veiculos->empty() || veiculos->eof()) {
         exibirLog("Atenção! Nenhum veículo escolhido na lista de veículos.", Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return;
     }
-    const db::Value veiculo = qryVeiculos->field("CODIGO");
+    const db::Value veiculo = veiculos->field("CODIGO");
 
     qTipoVeiculo_ = sql::Q_TipoVeiculo(s_.session, veiculo);
     if (qTipoVeiculo_.empty()) {
         exibirLog("Atenção! Veículo " + veiculo.asString() + " sem tipo de frota, verifique o cadastro do veículo.",
                   Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return;
     }
     if (texto(qTipoVeiculo_, "ID_INTEGRACAO_RAVEX").empty()) {
-        if (!enviarTipoVeiculo(AIdAPI, "enviarTipoVeiculo") || estado.vErro) return;
+        if (!enviarTipoVeiculo(AIdAPI, "enviarTipoVeiculo") || estado_.vErro) return;
     }
 
     qVeiculo_ = sql::Q_Veiculo(s_.session, veiculo);
-    estado.vExisteTransportadora = false;
+    estado_.vExisteTransportadora = false;
     if (!texto(qVeiculo_, "CNPJ_CPF").empty()) {
-        if (!localizarTransportadora(AIdAPI, "localizarTransportadora") || estado.vErro) return;
-        if (!estado.vExisteTransportadora) exibirLog("Transportadora não localizada", Cor::Destaque);
+        if (!localizarTransportadora(AIdAPI, "localizarTransportadora") || estado_.vErro) return;
+        if (!estado_.vExisteTransportadora) exibirLog("Transportadora não localizada", Cor::Destaque);
     }
-    if (estado.vExisteTransportadora) return;
+    if (estado_.vExisteTransportadora) return;
     if (!texto(qVeiculo_, "EQUIPAMENTOID").empty()) {
         exibirLog("Veículo: " + texto(qVeiculo_, "PLACA") + " já está integrado com Ravex", Cor::Destaque);
         return;
@@ -59,7 +56,7 @@ void Monitoramento::OperacaoEnviaCarga(std::int64_t AIdAPI) {
     enviarVeiculoRavex(AIdAPI, "enviarVeiculo");
 }
 
-bool Monitoramento::enviarTipoVeiculo(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarTipoVeiculo(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::DataSet& t = qTipoVeiculo_;
     Json corpo;
     corpo["nome"] = texto(t, "NOME");
@@ -82,10 +79,10 @@ bool Monitoramento::enviarTipoVeiculo(std::int64_t AIdAPI, const std::string& AR
     e.identificadorPendente = "Envio de Tipo Veículo Pendente";
     e.textoFalha = "Atenção! Falha no Envio do Tipo Veículo - ";
     e.complementoFalha = textos::kVerifiqueConsole;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
-bool Monitoramento::localizarTransportadora(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::localizarTransportadora(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::Value proprietario = qVeiculo_.field("CODIGO_PROPRIETARIO");
     Operacao op;
     op.rotulo = ARecurso;
@@ -98,12 +95,12 @@ bool Monitoramento::localizarTransportadora(std::int64_t AIdAPI, const std::stri
     op.aceita404 = true;
     op.sucesso = [](const Resposta& r) { return ravex::sucesso(r) && !r.campo("id").empty(); };
     op.gravarRetorno = [this, proprietario](const Resposta& r) {
-        estado.vExisteTransportadora = true;
+        estado_.vExisteTransportadora = true;
         sql::gravarIdProprietario(s_.session, proprietario, r.campo("id"));
     };
     op.mensagemSucesso = "Atualização Transportadora enviado com sucesso...";
     // Not a carrier Ravex knows: the vehicle is sent as the company's own.
-    op.aoRecusar = [this](const Resposta&) { estado.vExisteTransportadora = false; };
+    op.aoRecusar = [this](const Resposta&) { estado_.vExisteTransportadora = false; };
     op.resultadoNaRecusa = true;
     op.identificadorPendente = "Consulta de Transportadora Pendente";
     op.textoFalha = "Atenção! Falha na Consulta da Transportadora - ";
@@ -115,7 +112,7 @@ bool Monitoramento::localizarTransportadora(std::int64_t AIdAPI, const std::stri
     return r.ok;
 }
 
-bool Monitoramento::enviarVeiculoRavex(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarVeiculoRavex(std::int64_t AIdAPI, const std::string& ARecurso) {
     const db::DataSet& v = qVeiculo_;
     Json corpo;
     corpo["transportadoraId"] = texto(v, "TRANSPORTADORID");
@@ -142,7 +139,7 @@ bool Monitoramento::enviarVeiculoRavex(std::int64_t AIdAPI, const std::string& A
     e.identificadorPendente = "Envio de Veículo Pendente";
     e.textoFalha = "Atenção! Falha no Envio do Veículo - ";
     e.complementoFalha = textos::kVerifiqueConsole;
-    return ravex::enviar(*this, AIdAPI, e);
+    return ravex::enviar(janela_, AIdAPI, e);
 }
 
 } // namespace monitoring

@@ -11,6 +11,7 @@
 #include "database/shared_routines.h"
 #include "database/transaction.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/ravex_cliente.h"
 #include "monitoring/ravex_corpos.h"
 #include "monitoring/ravex_viagem_sql.h"
 #include "monitoring/texts.h"
@@ -49,11 +50,11 @@ db::Value idDe(const Resposta& r) { return db::Value(r.campo("data")); }
 
 // ---- flows ------------------------------------------------------------------
 
-void Monitoramento::enviaRavex(std::int64_t api) {
+void ClienteRavex::envia(std::int64_t api) {
     abrirViagemFaturada();
     if (qViagemFaturada_.empty()) {
         exibirLog(kSemViagemFaturada, Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return;
     }
     if (!localizarViagemFaturadaIdentificador(api, kLocalizarViagem)) return;
@@ -62,71 +63,71 @@ void Monitoramento::enviaRavex(std::int64_t api) {
     } else {
         exibirLog("Viagem já está integrado com Ravex", Cor::Destaque);
     }
-    if (estado.vErro) return;
+    if (estado_.vErro) return;
     reabrirMonitoramentoRavex();
     enviarEntregasRavex(api);
-    if (estado.vErro) return;
+    if (estado_.vErro) return;
     enviarNotasFiscaisRavex(api);
 }
 
-void Monitoramento::resolveRavex(std::int64_t) {}
+void ClienteRavex::resolve(std::int64_t) {}
 
-void Monitoramento::cancelaRavex(std::int64_t api) { cancelarViagemFaturada(api, kCancelarViagem); }
+void ClienteRavex::cancela(std::int64_t api) { cancelarViagemFaturada(api, kCancelarViagem); }
 
-void Monitoramento::abrirViagemFaturada() {
-    qViagemFaturada_ = sql::Q_ViagemFaturada(s_.session, estado.vCodigoEmpresa, romaneio());
+void ClienteRavex::abrirViagemFaturada() {
+    qViagemFaturada_ = sql::Q_ViagemFaturada(s_.session, estado_.vCodigoEmpresa, romaneio());
 }
 
-void Monitoramento::reabrirMonitoramentoRavex() {
+void ClienteRavex::reabrirMonitoramentoRavex() {
     abrirViagemFaturada();
-    qEntregas_ = sql::Q_Entregas(s_.session, estado.vCodigoEmpresa, romaneio());
-    qNotasFiscais_ = sql::Q_NotasFiscais(s_.session, estado.vCodigoEmpresa, romaneio());
+    qEntregas_ = sql::Q_Entregas(s_.session, estado_.vCodigoEmpresa, romaneio());
+    qNotasFiscais_ = sql::Q_NotasFiscais(s_.session, estado_.vCodigoEmpresa, romaneio());
 }
 
 // Delivery loop: every order of the manifest, the last loaded first. The
 // first delivery that is refused or fails ends the loop (and the invoices
 // wait for the next run), so no later delivery is reported as integrated
 // when it is not.
-void Monitoramento::enviarEntregasRavex(std::int64_t api) {
+void ClienteRavex::enviarEntregasRavex(std::int64_t api) {
     for (std::size_t i = 0; i < qEntregas_.size(); ++i) {
         qEntregas_.moveTo(i);
-        estado.vSequencialPedido = qEntregas_.at(i, "SEQUENCIAL_PEDIDO").tryDouble().value_or(0);
-        const std::string pedido = db::formatPlainNumber(estado.vSequencialPedido);
+        estado_.vSequencialPedido = sql::chaveDe(qEntregas_.at(i, "SEQUENCIAL_PEDIDO"));
+        const std::string pedido = std::to_string(estado_.vSequencialPedido);
         exibirLog("Localizando Entrega: " + pedido, Cor::Preto);
         if (!localizarEntrega(api, kLocalizarEntrega)) return;
         exibirLog("Enviando Entrega", Cor::Preto);
         if (!semId(qEntregas_.at(i, "ID_ENTREGA_MONITORAMENTO"))) {
-            exibirLog(estado.vSequencialPedido == 0 ? std::string("Entrega já está integrado com Ravex")
+            exibirLog(estado_.vSequencialPedido == 0 ? std::string("Entrega já está integrado com Ravex")
                                                     : "Entrega do pedido: " + pedido + " já está integrado com Ravex",
                       Cor::Destaque);
             continue;
         }
         exibirLog("Entrega do pedido: " + pedido, Cor::Preto);
-        if (!enviarEntrega(api, kEnviarEntregas) || estado.vErro) return;
+        if (!enviarEntrega(api, kEnviarEntregas) || estado_.vErro) return;
     }
 }
 
 // Invoice loop: invoices not yet at Ravex are sent with their items; the
 // ones already there are checked for items still missing.
-void Monitoramento::enviarNotasFiscaisRavex(std::int64_t api) {
+void ClienteRavex::enviarNotasFiscaisRavex(std::int64_t api) {
     reabrirMonitoramentoRavex();
     exibirLog("Enviando Notas Fiscais", Cor::Preto);
     for (std::size_t i = 0; i < qNotasFiscais_.size(); ++i) {
         qNotasFiscais_.moveTo(i);
         const db::Value nota = qNotasFiscais_.at(i, "ID_NOTA_FISCAL");
-        estado.vSequencialNota = nota.tryDouble().value_or(0);
+        estado_.vSequencialNota = sql::chaveDe(nota);
         const std::string documento = "Nota Fiscal Documento: " + ravex::texto(qNotasFiscais_, i, "NUMERO") +
                                       " Série: " + ravex::texto(qNotasFiscais_, i, "SERIE");
         if (!semId(qNotasFiscais_.at(i, "ID_MONITORAMENTO_NOTA"))) {
             exibirLog(documento + " já está integrado com Ravex", Cor::Destaque);
-            qItensNotasFiscais_ = sql::Q_ItensNotasFiscais(s_.session, nota, romaneio(), estado.vCodigoEmpresa);
+            qItensNotasFiscais_ = sql::Q_ItensNotasFiscais(s_.session, nota, romaneio(), estado_.vCodigoEmpresa);
             exibirLog("Verificando Itens Pendentes de Nota Fiscal Integrada", Cor::Preto);
             if (!enviarItensPendentesNota(api)) return;
             continue;
         }
         if (semId(qNotasFiscais_.at(i, "NUMEROPEDIDO"))) {
             exibirLog(documento + kSemEntrega, Cor::Vermelho);
-            estado.vErro = true;
+            estado_.vErro = true;
             continue;
         }
         exibirLog(documento, Cor::Preto);
@@ -137,7 +138,7 @@ void Monitoramento::enviarNotasFiscaisRavex(std::int64_t api) {
     exibirLog("Notas Fiscal Concluída", Cor::Verde);
 }
 
-bool Monitoramento::enviarItensPendentesNota(std::int64_t api) {
+bool ClienteRavex::enviarItensPendentesNota(std::int64_t api) {
     for (std::size_t k = 0; k < qItensNotasFiscais_.size(); ++k) {
         qItensNotasFiscais_.moveTo(k);
         const std::string item = ravex::texto(qItensNotasFiscais_, k, "ID_ITEM_NOTA");
@@ -145,7 +146,7 @@ bool Monitoramento::enviarItensPendentesNota(std::int64_t api) {
             exibirLog("Item Nota Fiscal: " + item + " já está integrado com Ravex", Cor::Destaque);
             continue;
         }
-        estado.vSequencialItemNota = qItensNotasFiscais_.at(k, "ID_ITEM_NOTA").tryDouble().value_or(0);
+        estado_.vSequencialItemNota = sql::chaveDe(qItensNotasFiscais_.at(k, "ID_ITEM_NOTA"));
         exibirLog("Item Nota Fiscal: " + item, Cor::Preto);
         if (!enviarItensNotasFiscais(api, kEnviarItensNotas)) return false;
     }
@@ -154,7 +155,7 @@ bool Monitoramento::enviarItensPendentesNota(std::int64_t api) {
 
 // ---- operations -------------------------------------------------------------
 
-bool Monitoramento::localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, const std::string& ARecurso) {
     Operacao op;
     op.rotulo = ARecurso;
     op.recurso = ARecurso;
@@ -180,7 +181,7 @@ bool Monitoramento::localizarViagemFaturadaIdentificador(std::int64_t AIdAPI, co
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::enviarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso) {
     Operacao op;
     op.rotulo = ARecurso;
     op.recurso = ARecurso;
@@ -201,14 +202,14 @@ bool Monitoramento::enviarViagemFaturada(std::int64_t AIdAPI, const std::string&
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::cancelarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::cancelarViagemFaturada(std::int64_t AIdAPI, const std::string& ARecurso) {
     exibirLog("Cancelando Viagem Faturada", Cor::Preto);
     abrirViagemFaturada();
     const std::string viagem = ravex::texto(qViagemFaturada_, 0, "ID_MONITORAMENTO");
     // There is no trip at Ravex to cancel: nothing is asked of it.
     if (semId(db::Value(viagem))) {
         exibirLog(kViagemNaoIntegrada, Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return false;
     }
     Operacao op;
@@ -243,7 +244,7 @@ bool Monitoramento::cancelarViagemFaturada(std::int64_t AIdAPI, const std::strin
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::localizarEntrega(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::localizarEntrega(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::size_t i = qEntregas_.recNo();
     Operacao op;
     op.rotulo = ARecurso;
@@ -265,7 +266,7 @@ bool Monitoramento::localizarEntrega(std::int64_t AIdAPI, const std::string& ARe
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::enviarEntrega(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarEntrega(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::size_t i = qEntregas_.recNo();
     const db::Value pedido = qEntregas_.at(i, "SEQUENCIAL_PEDIDO");
     Operacao op;
@@ -281,7 +282,7 @@ bool Monitoramento::enviarEntrega(std::int64_t AIdAPI, const std::string& ARecur
     };
     op.mensagemSucesso = "Entrega enviada com sucesso";
     op.logSucesso = RegistroLog{"Confirmação de Envio de Entrega Concluído", 0,
-                                db::formatPlainNumber(estado.vSequencialPedido), {}, false, {}};
+                                std::to_string(estado_.vSequencialPedido), {}, false, {}};
     op.recusaMarcaErro = true;
     op.resultadoNaRecusa = true;
     op.identificadorPendente = "Envio de Entrega Pendente";
@@ -294,7 +295,7 @@ bool Monitoramento::enviarEntrega(std::int64_t AIdAPI, const std::string& ARecur
 // The invoice goes under its own order's delivery. A refusal stops the
 // whole action (the invoice stays pending for the next run); errors end it
 // too, and the action logs them.
-bool Monitoramento::enviarNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::size_t i = qNotasFiscais_.recNo();
     const db::Value nota = qNotasFiscais_.at(i, "ID_NOTA_FISCAL");
     Operacao op;
@@ -309,13 +310,13 @@ bool Monitoramento::enviarNotasFiscais(std::int64_t AIdAPI, const std::string& A
     op.gravarRetorno = [this, nota](const Resposta& r) { sql::gravarNotaMonitoramento(s_.session, nota, idDe(r)); };
     op.mensagemSucesso = "Nota Fiscal enviada com sucesso";
     op.logSucesso = RegistroLog{"Confirmação de Envio de Nota Fiscal Concluído", 0,
-                                db::formatPlainNumber(estado.vSequencialNota), {}, false, {}};
+                                std::to_string(estado_.vSequencialNota), {}, false, {}};
     op.identificadorPendente = "Envio de Nota Fiscal Pendente";
     if (!executarOperacao(AIdAPI, op).ok) return false;
 
     reabrirMonitoramentoRavex();
     qNotasFiscais_.locate("ID_NOTA_FISCAL", nota);
-    qItensNotasFiscais_ = sql::Q_ItensNotasFiscais(s_.session, nota, romaneio(), estado.vCodigoEmpresa);
+    qItensNotasFiscais_ = sql::Q_ItensNotasFiscais(s_.session, nota, romaneio(), estado_.vCodigoEmpresa);
     exibirLog("Enviando Itens da Nota Fiscal", Cor::Preto);
     enviarItensPendentesNota(AIdAPI);
     return true;
@@ -323,7 +324,7 @@ bool Monitoramento::enviarNotasFiscais(std::int64_t AIdAPI, const std::string& A
 
 // A refused item is reported and stays pending (the next Envia sends it);
 // the other items go on, and the action counts as failed.
-bool Monitoramento::enviarItensNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteRavex::enviarItensNotasFiscais(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::size_t k = qItensNotasFiscais_.recNo();
     const std::size_t n = qNotasFiscais_.recNo();
     const db::Value item = qItensNotasFiscais_.at(k, "ID_ITEM_NOTA");

@@ -6,6 +6,7 @@
 #include "database/ocupado.h"
 #include "database/shared_routines.h"
 #include "errors/abort.h"
+#include "monitoring/cliente.h"
 #include "monitoring/json_fields.h"
 #include "monitoring/monitoramento.h"
 #include "monitoring/texts.h"
@@ -23,6 +24,25 @@ const char* nomeMetodo(Metodo m) {
 }
 
 } // namespace
+
+net::HttpResponse Monitoramento::requisitar(const Chamada& chamada) {
+    net::HttpRequest req;
+    req.url = chamada.endereco;
+    req.method = nomeMetodo(chamada.metodo);
+    req.connectTimeoutMs = net::kDefaultTimeoutMs;
+    req.readTimeoutMs = net::kDefaultTimeoutMs;
+    req.deadlineMs = net::kDefaultTimeoutMs;
+    // The providers' REST components follow redirects; the client follows
+    // them only on the same server, so a redirect to another one fails
+    // before a password or a token goes there.
+    req.followRedirects = true;
+    if (chamada.identificada) cliente_->identificar(req);
+    if (chamada.metodo != Metodo::Get) {
+        req.body = chamada.corpo;
+        req.headers.push_back({"Content-Type", chamada.tipoConteudo});
+    }
+    return s_.http.send(req);
+}
 
 std::string Resposta::campo(const std::string& nome) const { return getCamposJsonString(texto, nome); }
 
@@ -44,37 +64,21 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
         endereco = common::SubstituiTexto(endereco, marcador, net::percentEncode(valor));
     endereco += net::percentEncode(op.chaveAnexada) + op.sufixoLiteral;
 
-    net::HttpRequest req;
-    req.url = endereco;
-    req.method = nomeMetodo(op.metodo);
-    req.connectTimeoutMs = net::kDefaultTimeoutMs;
-    req.readTimeoutMs = net::kDefaultTimeoutMs;
-    req.deadlineMs = net::kDefaultTimeoutMs;
-    // The providers' REST components follow redirects; the client follows
-    // them only on the same server.
-    req.followRedirects = true;
-    if (parametros_.provider == settings::MonitoringProvider::Trafegus)
-        req.headers.push_back({"X-App-Trafegus", s_.appTrafegus});
-    if (op.metodo != Metodo::Get) {
-        req.body = op.corpo;
-        req.headers.push_back({"Content-Type", op.tipoConteudo});
-    }
-    if (bearer_) {
-        req.bearerToken = estado.accessToken;
-    } else {
-        req.user = basicUsuario_;
-        req.password = basicSenha_;
-    }
+    Chamada chamada;
+    chamada.metodo = op.metodo;
+    chamada.endereco = endereco;
+    if (op.metodo != Metodo::Get) chamada.corpo = op.corpo;
+    chamada.tipoConteudo = op.tipoConteudo;
 
     Resposta resposta;
     resposta.endereco = endereco;
-    resposta.corpo = req.body;
+    resposta.corpo = chamada.corpo;
     registroDaFalhaFeito_ = false;
     try {
-        const net::HttpResponse http = s_.http.send(req);
+        const net::HttpResponse http = requisitar(chamada);
         resposta.status = http.status;
         resposta.texto = http.body;
-        estado.vStatusCode = http.status;
+        estado_.vStatusCode = http.status;
         const bool legivel = http.error.empty() && ehObjetoJson(resposta.texto);
         const bool statusAceito = !op.exige2xx || http.success() || (op.aceita404 && http.status == 404);
         if (op.logAntes) {
@@ -101,7 +105,7 @@ Resultado Monitoramento::executarOperacao(std::int64_t AIdAPI, const Operacao& o
                 op.aoRecusar(resposta);
             else
                 exibirLog(mascararSegredos(resposta.texto), Cor::Vermelho);
-            if (op.recusaMarcaErro) estado.vErro = true;
+            if (op.recusaMarcaErro) estado_.vErro = true;
             // The refusal's row; a lookup's "not found" is an exchange
             // that went well, and its row (written before) says so.
             // A refusal the operation goes on from ("not found", "still
@@ -152,13 +156,13 @@ std::string textoDaResposta(const net::HttpResponse& http) {
 
 Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std::string& erro, std::int64_t api) {
     // A failed exchange that came back 2xx is no concluded integration.
-    estado.vStatusCode = statusDeFalha(resposta.status);
-    estado.vRecurso = op.rotulo;
-    estado.vJsonEnvio = op.envioNaFalha ? op.envioNaFalha(resposta) : resposta.corpo;
-    estado.vIdentificador = op.identificadorPendente;
+    estado_.vStatusCode = statusDeFalha(resposta.status);
+    estado_.vRecurso = op.rotulo;
+    estado_.vJsonEnvio = op.envioNaFalha ? op.envioNaFalha(resposta) : resposta.corpo;
+    estado_.vIdentificador = op.identificadorPendente;
     std::string texto = resposta.texto.empty() ? erro : resposta.texto;
     if (texto.empty()) texto = "resposta vazia (HTTP " + std::to_string(resposta.status) + ")";
-    estado.vJsonRetorno = texto;
+    estado_.vJsonRetorno = texto;
     exibirLog(op.textoFalha + mascararSegredos(texto) + op.complementoFalha, Cor::Vermelho);
     // Every failed exchange leaves a row. An abort reaches the action,
     // which writes it under its label; where that label names no resource
@@ -168,14 +172,14 @@ Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std
         // Tried once: when the database refuses the row too, the action
         // does not try again.
         gravarRegistroDaFalha([&] {
-            GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado.vJsonEnvio,
-                                op.chaveFalha.value_or(chaveRomaneio()), estado.vStatusCode, api);
+            GravarLogIntegracao(op.recurso, op.tipoFalha, op.identificadorPendente, texto, estado_.vJsonEnvio,
+                                op.chaveFalha.value_or(chaveRomaneio()), estado_.vStatusCode, api);
         });
         registroDaFalhaFeito_ = true;
         falhaRegistrada_ = true;
     }
     if (op.abortaErro) throw errors::SilentAbort();
-    estado.vErro = true;
+    estado_.vErro = true;
     Resultado r;
     r.desfecho = Desfecho::Falhou;
     r.resposta = std::move(resposta);
@@ -183,8 +187,8 @@ Resultado Monitoramento::falhar(const Operacao& op, Resposta resposta, const std
 }
 
 bool Monitoramento::acaoRegistraFalha(const Operacao& op) {
-    const std::string recurso = estado.actionButton == textos::kEnvia ? op.rotulo : op.recurso;
-    return sql::Q_ParametrosIntegracao(s_.session, recurso, estado.vIdApi).has_value();
+    const std::string recurso = estado_.actionButton == textos::kEnvia ? op.rotulo : op.recurso;
+    return sql::Q_ParametrosIntegracao(s_.session, recurso, estado_.vIdApi).has_value();
 }
 
 void Monitoramento::registrar(const RegistroLog& r, const Operacao& op, const Resposta& resposta, std::int64_t api) {

@@ -1,7 +1,9 @@
 #pragma once
 // The particulars of one provider operation: everything the common request
 // routine (Monitoramento::executarOperacao) needs to send it, judge the
-// answer, write back, log and fail the way the operation's table says.
+// answer, write back, log and fail the way the operation's table says; and
+// the bare request every call, the token request included, is sent as
+// (Monitoramento::requisitar).
 #include <exception>
 #include <functional>
 #include <optional>
@@ -19,6 +21,17 @@ struct HttpResponse;
 namespace monitoring {
 
 enum class Metodo { Get, Post, Put };
+
+// One request to a provider. POST and PUT carry the body with its type.
+struct Chamada {
+    Metodo metodo = Metodo::Get;
+    std::string endereco;
+    std::string corpo;
+    std::string tipoConteudo = "application/json";
+    // The provider's header and credentials go with every call but the
+    // login that obtains them.
+    bool identificada = true;
+};
 
 // An answer as the operations read it.
 struct Resposta {

@@ -20,10 +20,11 @@ struct EntradaLog {
 };
 
 struct EstadoMonitoramento {
-    // Set by the caller before the window is shown.
+    // Given at form show (the company, the manifest, the calling screen)
+    // and by the order send (the order).
     std::int64_t vCodigoEmpresa = 0;
-    double vSequencialRomaneio = 0;
-    double vSequencialPedido = 0;
+    std::int64_t vSequencialRomaneio = 0;
+    std::int64_t vSequencialPedido = 0;
     std::string vForm;
 
     std::int64_t vIdApi = 0;
@@ -37,8 +38,8 @@ struct EstadoMonitoramento {
 
     bool vViagemFaturada = false;
     bool vExisteTransportadora = false;
-    double vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialProduto = 0, vSequencialItemPedido = 0,
-           vSequencialNota = 0, vSequencialItemNota = 0;
+    std::int64_t vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialProduto = 0, vSequencialItemPedido = 0,
+                 vSequencialNota = 0, vSequencialItemNota = 0;
     std::string vIdRota;
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "monitoring/monitoramento.h"
+#include "monitoring/trafegus_cliente.h"
 #include "monitoring/trafegus_sql.h"
 
 namespace monitoring {
@@ -101,10 +102,10 @@ std::string embrulhar(const char* nome, const Json& objeto) {
 
 } // namespace
 
-bool Monitoramento::BuscarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::BuscarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string placa = texto(qRomaneio_, "PLACA_VEICULO");
-    const Resultado r = consultar(*this, AIdAPI,
+    const Resultado r = consultar(janela_, AIdAPI,
                                   {"BuscarVeiculo", ARecurso, "Buscando veículo", placa, "BuscarVeiculo Placa: " + placa,
                                    texto(qRomaneio_, "CODIGO_VEICULO"), "Atenção! Falha na Busca de Veículo - "});
     const std::string codigo = r.resposta.campo("codigo");
@@ -118,7 +119,7 @@ bool Monitoramento::BuscarVeiculoTrafegus(std::int64_t AIdAPI, const std::string
     return true;
 }
 
-bool Monitoramento::EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::string placa = texto(qRomaneio_, "PLACA_VEICULO");
     Json veiculo;
     veiculo["placa"] = placa;
@@ -126,7 +127,7 @@ bool Monitoramento::EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string
     // A query column's value goes as the column's text, as every other one.
     veiculo["tipo_veiculo"] = tipo.isNull() ? Json() : Json(tipo.asString());
     const std::int64_t equipamento = inteiro(qRomaneio_, "CODIGO_VEICULO");
-    return criar(*this, AIdAPI,
+    return criar(janela_, AIdAPI,
                  {"BuscarVeiculo", ARecurso, "Enviando veículo", embrulhar("veiculo", veiculo), "codigo_veiculo",
                   "EnviarVeiculo Placa: " + placa, texto(qRomaneio_, "CODIGO_VEICULO"), "Veículo enviado com sucesso!",
                   "Atenção! Falha no Envio de Veículo - ", false,
@@ -135,11 +136,11 @@ bool Monitoramento::EnviarVeiculoTrafegus(std::int64_t AIdAPI, const std::string
                   }});
 }
 
-bool Monitoramento::BuscarMotorista(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::BuscarMotorista(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string entidade = texto(qRomaneio_, "ID_ENTIDADE_MOTORISTA");
     const Resultado r = consultar(
-        *this, AIdAPI,
+        janela_, AIdAPI,
         {"BuscarMotorista", ARecurso, "Buscando motorista", texto(qRomaneio_, "CPF_CNPJ_MOTORISTA"),
          "BuscarMotorista Romaneio: " + chaveRomaneio(), entidade, "Atenção! Falha na Busca de Motorista - "});
     const std::string codigo = r.resposta.campo("codigo");
@@ -153,12 +154,12 @@ bool Monitoramento::BuscarMotorista(std::int64_t AIdAPI, const std::string& ARec
     return true;
 }
 
-bool Monitoramento::EnviarMotorista(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::EnviarMotorista(std::int64_t AIdAPI, const std::string& ARecurso) {
     Json motorista;
     motorista["cpf_motorista"] = texto(qRomaneio_, "CPF_CNPJ_MOTORISTA");
     motorista["nome"] = texto(qRomaneio_, "NOME");
     const std::int64_t entidade = inteiro(qRomaneio_, "ID_ENTIDADE_MOTORISTA");
-    return criar(*this, AIdAPI,
+    return criar(janela_, AIdAPI,
                  {"EnviarMotorista", ARecurso, "Enviando Motorista", embrulhar("motorista", motorista),
                   "codigo_motorista", "EnviarMotorista Romaneio: " + chaveRomaneio(),
                   texto(qRomaneio_, "ID_ENTIDADE_MOTORISTA"), "Motorista enviado com sucesso!",
@@ -167,10 +168,10 @@ bool Monitoramento::EnviarMotorista(std::int64_t AIdAPI, const std::string& ARec
 }
 
 // Only the first helper of the manifest is known to Trafegus.
-bool Monitoramento::BuscarAjudante(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+bool ClienteTrafegus::BuscarAjudante(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado_.vCodigoEmpresa, romaneio());
     const std::string entidade = texto(ajudante, "ID_ENTIDADE_ENTREGADOR");
-    const Resultado r = consultar(*this, AIdAPI,
+    const Resultado r = consultar(janela_, AIdAPI,
                                   {"BuscarAjudante", ARecurso, "Buscando Ajudante", texto(ajudante, "CPF_CNPJ_ENTREGADOR"),
                                    "BuscarAjudante Romaneio:" + chaveRomaneio(), entidade,
                                    "Atenção! Falha na Busca do Ajudante - "});
@@ -185,22 +186,22 @@ bool Monitoramento::BuscarAjudante(std::int64_t AIdAPI, const std::string& ARecu
     return true;
 }
 
-bool Monitoramento::EnviarAjudante(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+bool ClienteTrafegus::EnviarAjudante(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado_.vCodigoEmpresa, romaneio());
     Json corpo;
     corpo["cpf_ajudante"] = texto(ajudante, "CPF_CNPJ_ENTREGADOR");
     corpo["nome"] = texto(ajudante, "ENTREGADOR_NOME");
     const std::int64_t entidade = inteiro(ajudante, "ID_ENTIDADE_ENTREGADOR");
-    return criar(*this, AIdAPI,
+    return criar(janela_, AIdAPI,
                  {"EnviarAjudante", ARecurso, "Enviando ajudante", embrulhar("ajudante", corpo), "codigo_embarcador",
                   "EnviarAjudante Romaneio: " + chaveRomaneio(), texto(ajudante, "ID_ENTIDADE_ENTREGADOR"),
                   "Ajudante enviado com sucesso!", "Atenção! Falha no Envio do Ajudante - ", true,
                   [this, entidade](const std::string& id) { sql::atualizarMotoristaTrafegus(s_.session, entidade, id); }});
 }
 
-bool Monitoramento::BuscarTransportador(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado.vCodigoEmpresa, romaneio());
-    const Resultado r = consultar(*this, AIdAPI,
+bool ClienteTrafegus::BuscarTransportador(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado_.vCodigoEmpresa, romaneio());
+    const Resultado r = consultar(janela_, AIdAPI,
                                   {"BuscarTransportador", ARecurso, "Buscando Transportador",
                                    texto(viagem, "DOCUMENTO_TRANSPORTADOR"),
                                    "BuscarTransportador Romaneio: " + chaveRomaneio(), chaveRomaneio(),
@@ -214,14 +215,14 @@ bool Monitoramento::BuscarTransportador(std::int64_t AIdAPI, const std::string& 
     return true;
 }
 
-bool Monitoramento::EnviarTransportador(std::int64_t AIdAPI, const std::string& ARecurso) {
-    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado.vCodigoEmpresa, romaneio());
+bool ClienteTrafegus::EnviarTransportador(std::int64_t AIdAPI, const std::string& ARecurso) {
+    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado_.vCodigoEmpresa, romaneio());
     Json corpo;
     corpo["documento_transportador"] = texto(viagem, "DOCUMENTO_TRANSPORTADOR");
     corpo["tipo_pessoa"] = "pjur";
     corpo["nome"] = texto(viagem, "RAZAO_SOCIAL");
     corpo["razao_social"] = texto(viagem, "RAZAO_SOCIAL");
-    return criar(*this, AIdAPI,
+    return criar(janela_, AIdAPI,
                  {"EnviarTransportador", ARecurso, "Enviando Transportador", embrulhar("transportador", corpo),
                   "codigo_transportador", "EnviarTransportador Romaneio: " + chaveRomaneio(), chaveRomaneio(),
                   "Transportador enviado com sucesso!", "Atenção! Falha no Envio do Transportador - ", true, {}});

@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "monitoring/monitoramento.h"
+#include "monitoring/trafegus_cliente.h"
 #include "monitoring/texts.h"
 #include "monitoring/trafegus_documento.h"
 #include "monitoring/trafegus_sql.h"
@@ -29,7 +30,7 @@ std::string erroDaResposta(const std::string& resposta) {
 
 // The keys the lookups go out with: a lookup with an empty key would ask
 // for the whole collection and the creations would register empty records.
-std::vector<std::string> Monitoramento::faltasTrafegus() {
+std::vector<std::string> ClienteTrafegus::faltasTrafegus() {
     abrirRomaneio();
     std::vector<std::string> faltas;
     auto vazio = [](const db::DataSet& d, const char* coluna) {
@@ -37,11 +38,11 @@ std::vector<std::string> Monitoramento::faltasTrafegus() {
     };
     if (vazio(qRomaneio_, "PLACA_VEICULO")) faltas.push_back("veículo sem placa");
     if (vazio(qRomaneio_, "CPF_CNPJ_MOTORISTA")) faltas.push_back("motorista sem CPF");
-    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado_.vCodigoEmpresa, romaneio());
     if (!ajudante.empty() && ajudante.at(0, "POSSUI_ENTREGADOR").tryInt().value_or(0) == 1 &&
         vazio(ajudante, "CPF_CNPJ_ENTREGADOR"))
         faltas.push_back("ajudante sem CPF");
-    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado.vCodigoEmpresa, romaneio());
+    const db::DataSet viagem = sql::Q_InserirViagemTrafegus(s_.session, estado_.vCodigoEmpresa, romaneio());
     if (viagem.empty())
         faltas.push_back("nenhuma nota fiscal de saída, sem documento do transportador");
     else if (vazio(viagem, "DOCUMENTO_TRANSPORTADOR"))
@@ -49,37 +50,37 @@ std::vector<std::string> Monitoramento::faltasTrafegus() {
     return faltas;
 }
 
-void Monitoramento::enviaTrafegus(std::int64_t api) {
+void ClienteTrafegus::envia(std::int64_t api) {
     const std::vector<std::string> faltas = faltasTrafegus();
     if (!faltas.empty()) {
         std::string texto = "Atenção, o romaneio " + chaveRomaneio() + " não pode ser enviado: ";
         for (std::size_t i = 0; i < faltas.size(); ++i) texto += (i ? "; " : "") + faltas[i];
         exibirLog(texto + ".", Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         return;
     }
-    if (!BuscarVeiculoTrafegus(api, "BuscarVeiculo") || estado.vErro) return;
-    if (!BuscarMotorista(api, "BuscarMotorista") || estado.vErro) return;
-    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado.vCodigoEmpresa, romaneio());
+    if (!BuscarVeiculoTrafegus(api, "BuscarVeiculo") || estado_.vErro) return;
+    if (!BuscarMotorista(api, "BuscarMotorista") || estado_.vErro) return;
+    const db::DataSet ajudante = sql::Q_BuscaAjudanteRomaneio(s_.session, estado_.vCodigoEmpresa, romaneio());
     if (!ajudante.empty() && ajudante.at(0, "POSSUI_ENTREGADOR").tryInt().value_or(0) == 1)
-        if (!BuscarAjudante(api, "BuscarAjudante") || estado.vErro) return;
-    if (!BuscarTransportador(api, "BuscarTransportador") || estado.vErro) return;
-    if (!InserirViagem(api, "InserirViagem") || estado.vErro) return;
+        if (!BuscarAjudante(api, "BuscarAjudante") || estado_.vErro) return;
+    if (!BuscarTransportador(api, "BuscarTransportador") || estado_.vErro) return;
+    if (!InserirViagem(api, "InserirViagem") || estado_.vErro) return;
     AtualizarViagem(api, "AtualizarViagem");
 }
 
-void Monitoramento::resolveTrafegus(std::int64_t api) {
+void ClienteTrafegus::resolve(std::int64_t api) {
     if (statusRomaneio_ == 1) AtualizarViagem(api, "AtualizarViagem");
 }
 
-void Monitoramento::cancelaTrafegus(std::int64_t api) {
+void ClienteTrafegus::cancela(std::int64_t api) {
     if (statusRomaneio_ == 1 || statusRomaneio_ == 2) CancelarViagem(api, "cancelarViagem");
 }
 
-std::string Monitoramento::documentoViagemTrafegus() {
+std::string ClienteTrafegus::documentoViagemTrafegus() {
     abrirRomaneio();
     db::Session& s = s_.session;
-    const std::int64_t empresa = estado.vCodigoEmpresa, rom = romaneio();
+    const std::int64_t empresa = estado_.vCodigoEmpresa, rom = romaneio();
     trafegus::DadosViagem d;
     d.viagem = sql::Q_InserirViagemTrafegus(s, empresa, rom);
     d.veiculo = sql::Q_VeiculoTrafegus(s, empresa, rom);
@@ -110,7 +111,7 @@ std::string Monitoramento::documentoViagemTrafegus() {
     return trafegus::documentoViagem(d);
 }
 
-bool Monitoramento::InserirViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::InserirViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     const std::string identificador = "InserirViagem Romaneio: " + chaveRomaneio();
     Operacao op;
     op.rotulo = "enviarViagem";
@@ -121,7 +122,7 @@ bool Monitoramento::InserirViagem(std::int64_t AIdAPI, const std::string& ARecur
     op.sucesso = [](const Resposta& r) { return !r.campo("cod_viagem").empty(); };
     op.gravarRetorno = [this](const Resposta& r) {
         sql::atualizarViagemTrafegus(s_.session, romaneio(), r.campo("cod_viagem"));
-        estado.vViagemFaturada = true;
+        estado_.vViagemFaturada = true;
     };
     op.mensagemSucesso = "Viagem enviado com sucesso!";
     op.logSucesso = RegistroLog{identificador, 0, chaveRomaneio(), {}, false, {}};
@@ -134,7 +135,7 @@ bool Monitoramento::InserirViagem(std::int64_t AIdAPI, const std::string& ARecur
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::AtualizarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::AtualizarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string viagem = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ID_VIAGEM_TRAFEGUS").asString();
     Operacao op;
@@ -159,7 +160,7 @@ bool Monitoramento::AtualizarViagem(std::int64_t AIdAPI, const std::string& ARec
     return executarOperacao(AIdAPI, op).ok;
 }
 
-bool Monitoramento::CancelarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
+bool ClienteTrafegus::CancelarViagem(std::int64_t AIdAPI, const std::string& ARecurso) {
     abrirRomaneio();
     const std::string viagem = qRomaneio_.empty() ? "0" : qRomaneio_.at(0, "ID_VIAGEM_TRAFEGUS").asString();
     Operacao op;

@@ -6,15 +6,15 @@
 namespace monitoring {
 
 bool Monitoramento::ValidaParametrizacao(std::int64_t, const std::string& AIntegracao) {
-    const std::int64_t empresa = estado.vCodigoEmpresa;
+    const std::int64_t empresa = estado_.vCodigoEmpresa;
     const int S = sql::Q_ValidaStatusRomaneio(s_.session, empresa, romaneio());
     statusRomaneio_ = S;
-    const std::string& A = estado.actionButton;
+    const std::string& A = estado_.actionButton;
     const bool P = AIntegracao == "P", T = AIntegracao == "T", X = AIntegracao == "X";
     bool ok = true;
     auto falha = [&](const std::string& mensagem) {
         exibirLog(mensagem, Cor::Vermelho);
-        estado.vErro = true;
+        estado_.vErro = true;
         ok = false;
     };
 

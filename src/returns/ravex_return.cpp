@@ -13,11 +13,10 @@ ReturnFlowOutcome ravexReturn(const ReturnFlowContext& console, const ReturnFlow
         monitoring::Monitoramento janela(monitoring::Servicos{console.session, console.http, console.dialogs,
                                                               console.clock, &console.progress});
         janela.aoExibirLog = ui.ravexLogEntry;
-        janela.estado.vCodigoEmpresa = console.empresa;
         janela.modoConsole();
-        janela.formShow();
+        janela.formShow(console.empresa);
         janela.btnProcessaRetornoClick();
-        outcome.ravexFailed = janela.estado.vErro;
+        outcome.ravexFailed = janela.estado().vErro;
         outcome.ravexLog = janela.log();
     }
     // The console's search reopens the order page and the routed loads.

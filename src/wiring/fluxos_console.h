@@ -45,7 +45,7 @@ struct PecasConsole {
     // and shows its log; true when the send failed). Empty: the button says
     // the send is not available. Without a window: monitoramento_console.h.
     dispatch::AbrirCargaVeiculosMonitoramento abrirCargaMonitoramento;
-    std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoMonitoramento;
+    std::function<bool(std::int64_t empresa, std::int64_t pedido)> enviarPedidoMonitoramento;
 };
 
 // The console's flows: "&Gerar", "&Processar Retorno" and the "Carga

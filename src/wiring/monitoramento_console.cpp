@@ -19,9 +19,8 @@ public:
         : janela_(monitoring::Servicos{session, o.http ? *o.http : curl_, dialogs, o.clock ? *o.clock : relogio_,
                                        &progress}) {
         janela_.aoExibirLog = o.aoExibirLog ? o.aoExibirLog : logNoTerminal;
-        janela_.estado.vCodigoEmpresa = empresa;
         janela_.modoConsole();
-        janela_.formShow();
+        janela_.formShow(empresa);
     }
     monitoring::Monitoramento& janela() { return janela_; }
 
@@ -37,10 +36,8 @@ public:
         : sessao_(c.session, c.dialogs, c.progress, o, empresa) {}
     void enviarCarga(const db::DataSet& veiculos) override {
         auto& m = sessao_.janela();
-        m.qryVeiculos = &veiculos;
-        m.btnEnviaCargaClick();
-        m.qryVeiculos = nullptr;
-        falhou_ = falhou_ || m.estado.vErro;
+        m.btnEnviaCargaClick(veiculos);
+        falhou_ = falhou_ || m.estado().vErro;
     }
     void mostrar() override {}
     bool falhou() const override { return falhou_; }
@@ -57,17 +54,15 @@ void logNoTerminal(const monitoring::EntradaLog& e) {
     std::fflush(stdout);
 }
 
-std::function<bool(std::int64_t, double)> enviarPedidoSemJanela(console::Console& console,
-                                                                MonitoramentoSemJanela opcoes) {
-    return [&console, opcoes](std::int64_t empresa, double pedido) {
+std::function<bool(std::int64_t, std::int64_t)> enviarPedidoSemJanela(console::Console& console,
+                                                                      MonitoramentoSemJanela opcoes) {
+    return [&console, opcoes](std::int64_t empresa, std::int64_t pedido) {
         SessaoMonitoramento sessao(console.session(), console.dialogs(), console.progress(), opcoes, empresa);
         auto& m = sessao.janela();
-        m.estado.vSequencialPedido = pedido;
         // The log names the order it is about.
-        m.exibirLog("Enviando o pedido " + std::to_string(static_cast<long long>(pedido)) + "...",
-                    monitoring::Cor::Preto);
-        m.btnEnviaPedidosClick();
-        return m.estado.vErro;
+        m.exibirLog("Enviando o pedido " + std::to_string(pedido) + "...", monitoring::Cor::Preto);
+        m.btnEnviaPedidosClick(pedido);
+        return m.estado().vErro;
     };
 }
 

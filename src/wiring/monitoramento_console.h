@@ -32,8 +32,8 @@ void logNoTerminal(const monitoring::EntradaLog& entrada);
 
 // "Envia Pedidos" for (company, order) on the console's session; true when
 // the send failed.
-std::function<bool(std::int64_t empresa, double pedido)> enviarPedidoSemJanela(console::Console& console,
-                                                                               MonitoramentoSemJanela opcoes = {});
+std::function<bool(std::int64_t empresa, std::int64_t pedido)>
+enviarPedidoSemJanela(console::Console& console, MonitoramentoSemJanela opcoes = {});
 
 // The vehicle load: one monitoring session for the click, one "Envia Carga"
 // per vehicle.

@@ -37,10 +37,8 @@ struct MonitoringSandbox {
     // The provider's secrets, and every text of a run: none may show one.
     // One manifest's window, shown, through Envia, Resolve and Cancela;
     // the silent abort of a failed action ends the run as it ends a click.
-    void runActions(monitoring::Monitoramento& window, std::int64_t empresa, double romaneio) {
-        window.estado.vCodigoEmpresa = empresa;
-        window.estado.vSequencialRomaneio = romaneio;
-        window.formShow();
+    void runActions(monitoring::Monitoramento& window, std::int64_t empresa, std::int64_t romaneio) {
+        window.formShow(empresa, romaneio);
         try {
             window.btn_EnviaClick();
             window.btnCorrigeClick();

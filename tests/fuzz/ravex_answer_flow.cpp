@@ -74,9 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     monitoring::Monitoramento janela(
         monitoring::Servicos{*sandbox.session, sandbox.http, sandbox.dialogs, sandbox.clock});
-    janela.estado.vCodigoEmpresa = 3;
     janela.modoConsole();
-    janela.formShow();
+    janela.formShow(3);
     try {
         janela.btnProcessaRetornoClick();
     } catch (const errors::SilentAbort&) {

@@ -16,13 +16,13 @@ TEST_F(AutenticacaoTest, StoredTokenReusedAt119MinutesRequestedAgainAt121) {
     loginOk("fresh");
     auto m = janela();
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_EQ(m->estado.accessToken, "old");
+    EXPECT_EQ(m->estado().accessToken, "old");
     EXPECT_EQ(http.requestCount(), 0u);
 
     exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '" + antes(121) +
          "' WHERE ID_INTEGRACAO_RECURSO = 1");
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_EQ(m->estado.accessToken, "fresh");
+    EXPECT_EQ(m->estado().accessToken, "fresh");
     const auto pedidos = http.requests();
     ASSERT_EQ(pedidos.size(), 1u);
     const auto& login = pedidos[0];
@@ -54,13 +54,12 @@ TEST_F(AutenticacaoTest, FailedRefreshKeepsTheOldTokenInUseForAnotherWindow) {
          "' WHERE ID_INTEGRACAO_RECURSO = 1");
     http.on("POST", "/pf/login", ScriptedAnswer::withStatus(401, R"({"error":"invalid user"})"));
     auto m = janela();
-    m->estado.accessToken = "old";
     EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_TRUE(m->estado.vErro);
-    EXPECT_EQ(m->estado.vStatusCode, 401);
-    EXPECT_EQ(m->estado.vRecurso, "Authenticate");
-    EXPECT_EQ(m->estado.vIdentificador, "Validação Token Pendente");
-    EXPECT_EQ(m->estado.vJsonEnvio, R"({"operationCode":"NORVA","userCode":"pf.user","uuid":"***"})");
+    EXPECT_TRUE(m->estado().vErro);
+    EXPECT_EQ(m->estado().vStatusCode, 401);
+    EXPECT_EQ(m->estado().vRecurso, "Authenticate");
+    EXPECT_EQ(m->estado().vIdentificador, "Validação Token Pendente");
+    EXPECT_EQ(m->estado().vJsonEnvio, R"({"operationCode":"NORVA","userCode":"pf.user","uuid":"***"})");
     EXPECT_EQ(textos(*m).back(), R"([vermelho] Erro ao executar {"error":"invalid user"})");
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
@@ -68,9 +67,8 @@ TEST_F(AutenticacaoTest, FailedRefreshKeepsTheOldTokenInUseForAnotherWindow) {
     EXPECT_EQ(rows.at(0, "SITUACAO").asString(), "Integração Pendente (Falha)");
     EXPECT_EQ(texto("SELECT TOKEN FROM NORVA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 1"), "old");
 
-    m->estado.vErro = false;
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_EQ(m->estado.accessToken, "old");
+    EXPECT_EQ(m->estado().accessToken, "old");
     EXPECT_EQ(http.requestCount(), 1u);
 }
 
@@ -92,7 +90,7 @@ TEST_F(AutenticacaoTest, LoginAnswersThatCarryNoTokenFail) {
         http.once("POST", "/pf/login", c.answer);
         auto m = janela();
         EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
-        EXPECT_TRUE(m->estado.vErro);
+        EXPECT_TRUE(m->estado().vErro);
         EXPECT_EQ(m->log().back().texto, c.shown);
         ASSERT_EQ(logRows().size(), 1u);
         EXPECT_EQ(logRows().at(0, "IDENTIFICADOR").asString(), "Atualização Token Falha INCLUSÃO");
@@ -104,7 +102,7 @@ TEST_F(AutenticacaoTest, ResourceNameConfiguredInAnotherCaseMatches) {
     loginOk();
     auto m = janela();
     EXPECT_TRUE(m->Autenticacao(1, "Authenticate"));
-    EXPECT_EQ(m->estado.accessToken, "tok-1");
+    EXPECT_EQ(m->estado().accessToken, "tok-1");
     EXPECT_EQ(logRows().size(), 1u);
 }
 
@@ -133,10 +131,10 @@ TEST_F(AutenticacaoTest, MissingCredentialsOrResourceStopBeforeAnyRequest) {
         const auto enviados = http.requestCount();
         auto m = janela();
         EXPECT_FALSE(m->Autenticacao(1, "Authenticate"));
-        EXPECT_TRUE(m->estado.vErro);
-        EXPECT_EQ(m->estado.vStatusCode, 999);
-        EXPECT_EQ(m->estado.vRecurso, "Authenticate");
-        EXPECT_EQ(m->estado.vIdentificador, c.identificador);
+        EXPECT_TRUE(m->estado().vErro);
+        EXPECT_EQ(m->estado().vStatusCode, 999);
+        EXPECT_EQ(m->estado().vRecurso, "Authenticate");
+        EXPECT_EQ(m->estado().vIdentificador, c.identificador);
         ASSERT_FALSE(m->log().empty());
         EXPECT_EQ(m->log().back().texto, c.shown);
         EXPECT_EQ(m->log().back().cor, monitoring::Cor::Vermelho);
@@ -149,7 +147,7 @@ TEST_F(AutenticacaoTest, RavexPasswordGrantIsLoggedWithoutSecrets) {
     http.on("POST", "/rx/token", ScriptedAnswer::ok(R"({"access_token":"rx-token","token_type":"bearer"})"));
     auto m = janela(3, 0);
     EXPECT_TRUE(m->Autenticacao(3, "Authenticate"));
-    EXPECT_EQ(m->estado.accessToken, "rx-token");
+    EXPECT_EQ(m->estado().accessToken, "rx-token");
     ASSERT_EQ(http.requestCount(), 1u);
     EXPECT_EQ(http.requests()[0].body, "password=rx-secret&username=rx.user&grant_type=password");
     auto rows = logRows();
@@ -186,6 +184,57 @@ TEST_F(AutenticacaoTest, TrafegusSendsBasicAuthenticationAndItsHeaderOnEveryRequ
     EXPECT_EQ(req.readTimeoutMs, 30000);
     ASSERT_EQ(req.headers.size(), 1u);
     EXPECT_EQ(req.headers[0], (std::pair<std::string, std::string>{"X-App-Trafegus", "4321"}));
+}
+
+// The login of a window already calling with a bearer goes out through the
+// same routine as every call (its time-outs, redirects on the same server)
+// but bare: neither the token in use nor anything else of the calls' own;
+// the call after it carries the new token.
+TEST_F(AutenticacaoTest, TokenRefreshLeavesBareThroughTheRequestRoutine) {
+    struct Case {
+        const char* name;
+        std::int64_t empresa, api, recursoLogin;
+        const char *login, *resposta, *chamada, *tipoConteudo;
+    };
+    const Case cases[] = {
+        {"PathFind", 1, 1, 1, "/pf/login", R"({"token":"fresh"})", "/pf/chamada", "application/json"},
+        {"Ravex", 3, 3, 8, "/rx/token", R"({"access_token":"fresh"})", "/rx/chamada",
+         "application/x-www-form-urlencoded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t anteriores = http.requestCount();
+        const std::string api = std::to_string(c.api), recurso = std::to_string(c.recursoLogin);
+        exec("UPDATE NORVA_MAT.INTEGRACAO_API SET TOKEN = 'old' WHERE ID_INTEGRACAO_API = " + api);
+        exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '" + antes(119) +
+             "' WHERE ID_INTEGRACAO_RECURSO = " + recurso);
+        exec("INSERT INTO NORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+             "STORED_PROCEDURE) VALUES (3" + api + ", " + api + ", 'chamada', '/chamada')");
+        http.on("POST", c.login, ScriptedAnswer::ok(c.resposta));
+        http.on("GET", c.chamada, ScriptedAnswer::ok("{}"));
+        auto m = janela(c.empresa, 500);
+        ASSERT_TRUE(m->Autenticacao(c.api, "Authenticate"));
+        ASSERT_EQ(m->estado().accessToken, "old");
+
+        exec("UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '" + antes(121) +
+             "' WHERE ID_INTEGRACAO_RECURSO = " + recurso);
+        ASSERT_TRUE(m->Autenticacao(c.api, "Authenticate"));
+        monitoring::Operacao op;
+        op.recurso = op.rotulo = "chamada";
+        EXPECT_TRUE(m->executarOperacao(c.api, op).ok);
+
+        const auto pedidos = http.requests();
+        ASSERT_EQ(pedidos.size(), anteriores + 2);
+        const auto& login = pedidos[anteriores];
+        EXPECT_TRUE(login.bearerToken.empty());
+        EXPECT_TRUE(login.user.empty());
+        EXPECT_TRUE(login.password.empty());
+        EXPECT_EQ(login.headers, (net::Fields{{"Content-Type", c.tipoConteudo}}));
+        EXPECT_TRUE(login.followRedirects);
+        EXPECT_EQ(login.readTimeoutMs, 30000);
+        EXPECT_EQ(pedidos[anteriores + 1].bearerToken, "fresh");
+        EXPECT_TRUE(pedidos[anteriores + 1].headers.empty());
+    }
 }
 
 } // namespace

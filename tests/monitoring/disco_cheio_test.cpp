@@ -72,14 +72,12 @@ TEST_F(DiscoCheioTest, TheAnswerThatCannotBeRecordedFailsTheActionInPlainWords) 
 
         EnchendoODisco cliente(http, c.caminho);
         monitoring::Monitoramento m(monitoring::Servicos{*s, cliente, dialogs, clock, nullptr, "4321"});
-        m.estado.vCodigoEmpresa = 1;
-        m.estado.vSequencialRomaneio = 500;
-        m.formShow();
+        m.formShow(1, 500);
         m.btn_EnviaClick();
         ASSERT_TRUE(FaultVfs::fired());
         FaultVfs::disarm();
 
-        EXPECT_TRUE(m.estado.vErro);
+        EXPECT_TRUE(m.estado().vErro);
         const auto t = textos(m);
         const auto disco = std::find_if(t.begin(), t.end(), [](const std::string& linha) {
             return linha.find("Disco cheio ao ") != std::string::npos &&
@@ -113,7 +111,7 @@ TEST_F(DiscoCheioTest, TheAnswerThatCannotBeRecordedFailsTheActionInPlainWords) 
     auto m = janela();
     exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 0");
     m->btn_EnviaClick();
-    EXPECT_FALSE(m->estado.vErro) << ::testing::PrintToString(textos(*m));
+    EXPECT_FALSE(m->estado().vErro) << ::testing::PrintToString(textos(*m));
     EXPECT_EQ(estadoRomaneio(), 2);
 }
 

@@ -56,12 +56,10 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     }
 
     // A window for one company and manifest, shown (form show ran).
-    std::unique_ptr<monitoring::Monitoramento> janela(std::int64_t empresa = 1, double romaneio = 500) {
+    std::unique_ptr<monitoring::Monitoramento> janela(std::int64_t empresa = 1, std::int64_t romaneio = 500) {
         auto m = std::make_unique<monitoring::Monitoramento>(
             monitoring::Servicos{*s, http, dialogs, clock, nullptr, "4321"});
-        m->estado.vCodigoEmpresa = empresa;
-        m->estado.vSequencialRomaneio = romaneio;
-        m->formShow();
+        m->formShow(empresa, romaneio);
         return m;
     }
 

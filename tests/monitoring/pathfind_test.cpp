@@ -34,7 +34,7 @@ TEST_F(PathFindTest, EnviaFromZeroConfirmsAndRequestsTheRelease) {
     EXPECT_EQ(m->cabecalho().placa, "ABC1234");
     m->btn_EnviaClick();
 
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(estadoRomaneio(), 2);
     EXPECT_EQ(textos(*m), (std::vector<std::string>{
                               "[preto] Integração Monitoramento de Viagens..",
@@ -81,7 +81,7 @@ TEST_F(PathFindTest, FailedReleaseAfterAConfirmLeavesStateOne) {
     auto m = janela();
     m->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(), 1);
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     const auto t = textos(*m);
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[t.size() - 2], R"([vermelho] Atenção! Falha na Liberação da Viagem - {"error":"down"})");
@@ -122,9 +122,9 @@ TEST_F(PathFindTest, ConfirmFailuresAbortWithTheirText) {
         auto m = janela();
         m->btn_EnviaClick();
         EXPECT_EQ(estadoRomaneio(), 0);
-        EXPECT_TRUE(m->estado.vErro);
-        EXPECT_EQ(m->estado.vIdentificador, "Confirmação de Careregamento Pendente");
-        EXPECT_EQ(m->estado.vJsonEnvio, R"([{"idRoute":"RT-9","pois":["P1","P2"]}])");
+        EXPECT_TRUE(m->estado().vErro);
+        EXPECT_EQ(m->estado().vIdentificador, "Confirmação de Careregamento Pendente");
+        EXPECT_EQ(m->estado().vJsonEnvio, R"([{"idRoute":"RT-9","pois":["P1","P2"]}])");
         const auto t = textos(*m);
         EXPECT_EQ(t[t.size() - 2], "[vermelho] " + c.shown);
         EXPECT_TRUE(http.requestsTo("POST", kLiberar).empty());
@@ -143,7 +143,7 @@ TEST_F(PathFindTest, ResolveAtOneRequestsTheReleaseAgain) {
     m->btnCorrigeClick();
     EXPECT_EQ(estadoRomaneio(), 2);
     EXPECT_EQ(http.requestsTo("POST", "/pf/routes/RT-9/release-again").size(), 1u);
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
 }
 
 TEST_F(PathFindTest, ResolveAtTwoMovesToThreeOnlyWhenDone) {
@@ -165,7 +165,7 @@ TEST_F(PathFindTest, ResolveAtTwoMovesToThreeOnlyWhenDone) {
         m->btnCorrigeClick();
         EXPECT_EQ(estadoRomaneio(), c.expected);
         EXPECT_EQ(textos(*m).back(), c.last);
-        EXPECT_FALSE(m->estado.vErro);
+        EXPECT_FALSE(m->estado().vErro);
         const auto consultas = http.requestsTo("GET", "/pf/routes/RT-9/status");
         ASSERT_FALSE(consultas.empty());
         EXPECT_EQ(consultas.back().body, "");
@@ -195,7 +195,7 @@ TEST_F(PathFindTest, RefusedOrFailedRevertKeepsTheRelease) {
     m->btnCancelaClick();
     EXPECT_EQ(estadoRomaneio(), 3);
     EXPECT_EQ(textos(*m).back(), R"([vermelho] statuscode: 409 error: {"status":"LOCKED"})");
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
 
     http.once("POST", "/pf/routes/RT-9/revert", ScriptedAnswer::refused());
     auto m2 = janela();
@@ -203,8 +203,8 @@ TEST_F(PathFindTest, RefusedOrFailedRevertKeepsTheRelease) {
     EXPECT_EQ(estadoRomaneio(), 3);
     EXPECT_EQ(textos(*m2).back(),
               "[vermelho] Atenção! Falha no Cancelamento da Liberação da Viagem - " + kConexaoRecusada);
-    EXPECT_TRUE(m2->estado.vErro);
-    EXPECT_EQ(m2->estado.vIdentificador, "Processo de Cancelamento da Liberação de Viagem Pendente");
+    EXPECT_TRUE(m2->estado().vErro);
+    EXPECT_EQ(m2->estado().vIdentificador, "Processo de Cancelamento da Liberação de Viagem Pendente");
 }
 
 TEST_F(PathFindTest, ValidationRefusesBeforeAnyRequest) {
@@ -227,9 +227,8 @@ TEST_F(PathFindTest, ValidationRefusesBeforeAnyRequest) {
         estado(c.state);
         const auto enviados = http.requestCount();
         auto m = janela();
-        m->estado.actionButton = c.acao;
-        EXPECT_FALSE(m->ValidaParametrizacao(1, "P"));
-        EXPECT_TRUE(m->estado.vErro);
+        m->executarAcao(c.acao, [&] { EXPECT_FALSE(m->ValidaParametrizacao(1, "P")); });
+        EXPECT_TRUE(m->estado().vErro);
         std::vector<std::string> shown;
         for (const auto& e : m->log())
             shown.push_back(e.texto);
@@ -252,7 +251,7 @@ TEST_F(PathFindTest, OrderWithoutRouteIdAndManifestWithoutPoints) {
     m2->btn_EnviaClick();
     EXPECT_EQ(textos(*m2),
               (std::vector<std::string>{"[vermelho] Atenção, pedido  não possui poi de monitoramento informado "}));
-    EXPECT_TRUE(m2->estado.vErro);
+    EXPECT_TRUE(m2->estado().vErro);
     EXPECT_EQ(http.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
 }
@@ -262,7 +261,7 @@ TEST_F(PathFindTest, SeveralRulesShowTogether) {
     exec("UPDATE NORVA_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = NULL WHERE SEQUENCIAL_PEDIDO = 101");
     estado(2);
     auto m = janela();
-    EXPECT_EQ(m->estado.vIdApi, 0);
+    EXPECT_EQ(m->estado().vIdApi, 0);
     m->btn_EnviaClick();
     std::vector<std::string> shown;
     for (const auto& e : m->log())
@@ -284,8 +283,8 @@ TEST_F(PathFindTest, MissingOperationResourceAbortsAndLogsNothingForIt) {
     EXPECT_EQ(t[t.size() - 2], "[vermelho] Atenção, recurso confirmarCarregamento não parametrizado na API 1, "
                                "verifique no console de Integração.");
     EXPECT_EQ(t.back(), "[preto] Operation aborted");
-    EXPECT_EQ(m->estado.vStatusCode, 999);
-    EXPECT_EQ(m->estado.vIdentificador, "Recurso Pendente");
+    EXPECT_EQ(m->estado().vStatusCode, 999);
+    EXPECT_EQ(m->estado().vIdentificador, "Recurso Pendente");
     EXPECT_EQ(identificadores(), (std::vector<std::string>{"Atualização Token INCLUSÃO"}));
     EXPECT_EQ(estadoRomaneio(), 0);
 }

@@ -49,13 +49,11 @@ INSERT INTO NORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SE
     }
 
     // The console-mode window of the layout-4 company sends one order.
-    std::unique_ptr<monitoring::Monitoramento> enviar(double pedido = 401) {
+    std::unique_ptr<monitoring::Monitoramento> enviar(std::int64_t pedido = 401) {
         auto m = std::make_unique<monitoring::Monitoramento>(monitoring::Servicos{*s, rx, dialogs, clock});
-        m->estado.vCodigoEmpresa = 3;
-        m->estado.vSequencialPedido = pedido;
         m->modoConsole();
-        m->formShow();
-        m->btnEnviaPedidosClick();
+        m->formShow(3);
+        m->btnEnviaPedidosClick(pedido);
         return m;
     }
 
@@ -108,7 +106,7 @@ TEST_F(RavexPedidoTest, AnOrderWhoseEveryRecordIsNewSendsTheWholeChainInOrder) {
     rx.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-2")));
     auto m = enviar();
 
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), (std::vector<std::string>{
                               "POST /rx/grupos", "GET /rx/estados?sigla=SP&pais=Brasil",
                               "GET /rx/cidades?estadoId=UF-35&nome=S%C3%A3o%20Paulo", "POST /rx/pontos",
@@ -190,7 +188,7 @@ TEST_F(RavexPedidoTest, AnOrderWhoseEveryRecordIsNewSendsTheWholeChainInOrder) {
     // and the integration record stays as it is.
     const std::size_t antes = rx.requestCount();
     auto again = enviar();
-    EXPECT_FALSE(again->estado.vErro);
+    EXPECT_FALSE(again->estado().vErro);
     EXPECT_EQ(rx.requestCount(), antes);
     EXPECT_EQ(textos(*again), std::vector<std::string>{"[verde] Pedido integrado com sucesso..."});
     EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.PEDIDO_INTEGRACAO"), "1");
@@ -203,7 +201,7 @@ TEST_F(RavexPedidoTest, AnOrderAlreadyAtRavexOnlyGetsItsIntegrationRecord) {
     // A record of an earlier file dispatch, not in situation 'E', is moved to 'E'.
     exec("INSERT INTO NORVA_VEN.PEDIDO_INTEGRACAO VALUES (77, 401, 'A', 'P', 'REMESSA_PEDIDO-01-12-2026.txt')");
     auto m = enviar();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), std::vector<std::string>{});
     EXPECT_EQ(integracao(), "A E REMESSA_PEDIDO-01-12-2026.txt");
     EXPECT_EQ(textos(*m), std::vector<std::string>{"[verde] Pedido integrado com sucesso..."});
@@ -215,7 +213,7 @@ TEST_F(RavexPedidoTest, AnOrderWithoutItemsIsSentWeighingNothingAndRecorded) {
     exec("UPDATE NORVA_VEN.PEDIDO SET DATA_ENTREGA = NULL, OBSERVACAO = NULL");
     rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(criado("9001")));
     auto m = enviar();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), std::vector<std::string>{"POST /rx/pedidos"});
     EXPECT_EQ(corpos("/rx/pedidos"),
               std::vector<std::string>{R"({"numero":"401","estimativaEntrega":null,)"
@@ -236,7 +234,7 @@ TEST_F(RavexPedidoTest, AProductOnTwoItemsIsSentOnce) {
     rx.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-1")));
     rx.once("POST", "/rx/pedidos/9001/itens", ScriptedAnswer::ok(criado("IT-2")));
     auto m = enviar();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), (std::vector<std::string>{"POST /rx/produtos", "POST /rx/pedidos",
                                                     "POST /rx/pedidos/9001/itens", "POST /rx/pedidos/9001/itens"}));
     for (const auto& corpo : corpos("/rx/pedidos/9001/itens"))
@@ -261,7 +259,7 @@ TEST_F(RavexPedidoTest, LookupsOfTheDeliveryPlaceThatMissAreNotedAndTheSendGoesO
     rx.once("POST", "/rx/pontos", ScriptedAnswer::ok(criado("PR-1")));
     auto m = enviar();
 
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), (std::vector<std::string>{"GET /rx/estados?sigla=RJ&pais=Brasil",
                                                     "GET /rx/cidades?estadoId=&nome=Rio%20de%20Janeiro",
                                                     "POST /rx/pontos"}));
@@ -298,7 +296,7 @@ TEST_F(RavexPedidoTest, AnswersWithoutAnIdStopTheSendWithoutStoringAnything) {
         SCOPED_TRACE(resposta);
         rx.once("POST", "/rx/pedidos", ScriptedAnswer::ok(resposta));
         auto m = enviar();
-        EXPECT_TRUE(m->estado.vErro);
+        EXPECT_TRUE(m->estado().vErro);
         EXPECT_EQ(textos(*m).back(), std::string("[vermelho] Atenção! Falha no Envio do Pedido - ") + resposta +
                                          ", verique no console de integração");
         EXPECT_EQ(texto("SELECT COALESCE(ID_INTEGRACAO_RAVEX, '-') FROM NORVA_VEN.PEDIDO"), "-");
@@ -325,13 +323,11 @@ UPDATE NORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = CASE NOME_RECURSO
 )SQL");
     net::CurlHttpClient curl;
     monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
-    m.estado.vCodigoEmpresa = 3;
-    m.estado.vSequencialPedido = 401;
     m.modoConsole();
-    m.formShow();
-    m.btnEnviaPedidosClick();
+    m.formShow(3);
+    m.btnEnviaPedidosClick(401);
     sim.parar();
-    EXPECT_FALSE(m.estado.vErro) << ::testing::PrintToString(textos(m));
+    EXPECT_FALSE(m.estado().vErro) << ::testing::PrintToString(textos(m));
     EXPECT_EQ(textos(m).back(), "[verde] Pedido integrado com sucesso...");
     EXPECT_EQ(texto("SELECT ID_UF_RAVEX FROM NORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 40"), "35");
     EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ITEM_PEDIDO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), "2");
@@ -355,14 +351,14 @@ TEST_P(RavexPedidoRetomada, TheNextRunSendsOnlyWhatIsMissing) {
     clienteEProdutosIntegrados();
     c.falha(rx);
     auto primeira = enviar();
-    EXPECT_TRUE(primeira->estado.vErro);
+    EXPECT_TRUE(primeira->estado().vErro);
     EXPECT_EQ(textos(*primeira).back(), c.textoFalha);
     EXPECT_EQ(integracao(), "<none>");
 
     const std::size_t antes = chamadas().size();
     c.retomar(rx);
     auto retomada = enviar();
-    EXPECT_FALSE(retomada->estado.vErro);
+    EXPECT_FALSE(retomada->estado().vErro);
     const auto todas = chamadas();
     EXPECT_EQ(std::vector<std::string>(todas.begin() + static_cast<std::ptrdiff_t>(antes), todas.end()),
               c.chamadasRetomada);

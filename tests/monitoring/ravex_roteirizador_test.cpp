@@ -58,9 +58,8 @@ INSERT INTO NORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,
     // The console-mode window of the layout-4 company, action run.
     std::unique_ptr<monitoring::Monitoramento> processar() {
         auto m = std::make_unique<monitoring::Monitoramento>(monitoring::Servicos{*s, rx, dialogs, clock});
-        m->estado.vCodigoEmpresa = 3;
         m->modoConsole();
-        m->formShow();
+        m->formShow(3);
         m->btnProcessaRetornoClick();
         return m;
     }
@@ -101,7 +100,7 @@ TEST_F(RavexRoteirizadorTest, TwoRoutesOfThreeOrdersBecomeTwoManifests) {
     rx.on("GET", "/rx/rotas/R2/itens", ScriptedAnswer::ok(itens({{"304", "1"}, {"305", "2"}, {"306", "3"}})));
     auto m = processar();
 
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     // The window is the pointer plus one day, written as it stands.
     const auto pedidos = rx.requestsTo("GET", kRotas);
     ASSERT_EQ(pedidos.size(), 1u);
@@ -193,7 +192,7 @@ TEST_F(RavexRoteirizadorTest, RefusedOrdersAreLoggedTheOthersPlacedAndNoFurtherR
               itens({{"101", "1"}, {"307", "2"}, {"301", "3"}, {"308", "4"}, {"\"30x\"", "5"}, {"302", "6"}})));
     auto m = processar();
 
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_TRUE(rx.requestsTo("GET", "/rx/rotas/R2/itens").empty());
     EXPECT_EQ(vinculos(), (std::vector<std::string>{"301:R1:3:ABC 1234", "302:R1:6:ABC 1234"}));
     EXPECT_EQ(texto("SELECT SEQUENCIAL_ROMANEIO FROM NORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 307"), "700");
@@ -257,7 +256,7 @@ TEST_F(RavexRoteirizadorTest, UnknownPlateCommitsTheInconsistencyAndStopsTheFetc
     rx.on("GET", "/rx/rotas/R1/itens", ScriptedAnswer::ok(itens({{"301", "1"}})));
     auto m = processar();
 
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_TRUE(rx.requestsTo("GET", "/rx/rotas/R2/itens").empty());
     // The first route stays; the second left only its inconsistency.
     EXPECT_EQ(vinculos(), (std::vector<std::string>{"301:R1:1:ABC 1234"}));
@@ -284,7 +283,7 @@ TEST_F(RavexRoteirizadorTest, UnknownPlateCommitsTheInconsistencyAndStopsTheFetc
 TEST_F(RavexRoteirizadorTest, NoRoutesLogsTheNoticeAndMovesTheWindow) {
     rx.on("GET", kRotas, ScriptedAnswer::ok(R"({"success":true,"data":[]})"));
     auto m = processar();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(textos(*m), (std::vector<std::string>{"[preto] Localizando Rotas",
                                                     "[destaque] Nenhuma Roteirização Disponível..."}));
     EXPECT_EQ(identificadores().back(), "obterRotas: Rotas finalizada e Concluído INCLUSÃO");
@@ -323,7 +322,7 @@ TEST_F(RavexRoteirizadorTest, FailedOrUnreadableAnswersRollBackAndRecordTheFailu
             rx.once("GET", c.caminho, c.resposta);
         }
         auto m = processar();
-        EXPECT_TRUE(m->estado.vErro);
+        EXPECT_TRUE(m->estado().vErro);
         EXPECT_EQ(contar("NORVA_VEN.RETORNO_ROTEIRIZADOR"), "0");
         EXPECT_EQ(contar("NORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), "0");
         EXPECT_EQ(texto("SELECT COUNT(*) FROM NORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), "0");
@@ -368,11 +367,10 @@ TEST_F(RavexRoteirizadorTest, SimulatorRoutesArePlacedOnce) {
     net::CurlHttpClient curl;
     for (int vez = 0; vez < 2; ++vez) {
         monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
-        m.estado.vCodigoEmpresa = 3;
         m.modoConsole();
-        m.formShow();
+        m.formShow(3);
         m.btnProcessaRetornoClick();
-        EXPECT_FALSE(m.estado.vErro) << vez;
+        EXPECT_FALSE(m.estado().vErro) << vez;
         EXPECT_EQ(m.log().back().texto, vez == 0 ? "Roteirização id: SIM-1 concluída..."
                                                  : "Nenhuma Roteirização Disponível...");
     }

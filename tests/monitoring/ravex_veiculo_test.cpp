@@ -35,12 +35,10 @@ INSERT INTO NORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_PROP
     // One "Envia Carga" for the vehicle, the console's list positioned on it.
     std::unique_ptr<monitoring::Monitoramento> enviar(long long codigo = 20) {
         auto m = std::make_unique<monitoring::Monitoramento>(monitoring::Servicos{*s, rx, dialogs, clock});
-        m->estado.vCodigoEmpresa = 3;
         m->modoConsole();
-        m->formShow();
+        m->formShow(3);
         EXPECT_TRUE(veiculos.locate("CODIGO", db::Value(codigo)));
-        m->qryVeiculos = &veiculos;
-        m->btnEnviaCargaClick();
+        m->btnEnviaCargaClick(veiculos);
         return m;
     }
     std::vector<std::string> chamadas() {
@@ -61,7 +59,7 @@ TEST_F(RavexVeiculoTest, ANewVehicleSendsItsTypeLooksForTheCarrierAndIsSent) {
     rx.once("POST", "/rx/veiculos", ScriptedAnswer::ok(criado("V-20")));
     auto m = enviar();
 
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(chamadas(), (std::vector<std::string>{"POST /rx/tipos", "GET /rx/transportadoras/11.222%2F0001",
                                                     "POST /rx/veiculos"}));
     // "peso" from the cubic metres, "cubagem" from the kilograms, as the
@@ -87,7 +85,7 @@ TEST_F(RavexVeiculoTest, ANewVehicleSendsItsTypeLooksForTheCarrierAndIsSent) {
     rx.once("GET", "/rx/transportadoras/11.222%2F0001", ScriptedAnswer::ok(R"({"success":false})"));
     rx.once("POST", "/rx/veiculos", ScriptedAnswer::ok(criado("V-21")));
     auto segundo = enviar(21);
-    EXPECT_FALSE(segundo->estado.vErro);
+    EXPECT_FALSE(segundo->estado().vErro);
     EXPECT_EQ(rx.requestsTo("POST", "/rx/tipos").size(), 1u);
     EXPECT_NE(rx.requestsTo("POST", "/rx/veiculos").at(1).body.find(R"("tipoVeiculoId":"TV-1")"), std::string::npos);
     EXPECT_NE(rx.requestsTo("POST", "/rx/veiculos").at(1).body.find(R"("eixos":"3")"), std::string::npos);
@@ -133,7 +131,7 @@ TEST_F(RavexVeiculoTest, SkipRules) {
         rx.once("GET", "/rx/transportadoras/11.222%2F0001", ScriptedAnswer::ok(c.transportadora));
         rx.on("POST", "/rx/veiculos", ScriptedAnswer::ok(criado("V-20")));
         auto m = enviar();
-        EXPECT_FALSE(m->estado.vErro);
+        EXPECT_FALSE(m->estado().vErro);
         const auto todas = chamadas();
         EXPECT_EQ(std::vector<std::string>(todas.begin() + static_cast<std::ptrdiff_t>(antes), todas.end()),
                   c.chamadas);
@@ -163,13 +161,11 @@ UPDATE NORVA_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 6 WHERE CODIGO_EQUIPAMENT
     net::CurlHttpClient curl;
     for (long long codigo : {20LL, 21LL}) {
         monitoring::Monitoramento m(monitoring::Servicos{*s, curl, dialogs, clock});
-        m.estado.vCodigoEmpresa = 3;
         m.modoConsole();
-        m.formShow();
+        m.formShow(3);
         ASSERT_TRUE(veiculos.locate("CODIGO", db::Value(codigo)));
-        m.qryVeiculos = &veiculos;
-        m.btnEnviaCargaClick();
-        EXPECT_FALSE(m.estado.vErro) << ::testing::PrintToString(textos(m));
+        m.btnEnviaCargaClick(veiculos);
+        EXPECT_FALSE(m.estado().vErro) << ::testing::PrintToString(textos(m));
     }
     sim.parar();
     EXPECT_NE(texto("SELECT COALESCE(ID_INTEGRACAO_RAVEX, '-') FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 20"),
@@ -182,7 +178,7 @@ UPDATE NORVA_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 6 WHERE CODIGO_EQUIPAMENT
 TEST_F(RavexVeiculoTest, ARefusedTypeEndsTheActionAndSendsNoVehicle) {
     rx.once("POST", "/rx/tipos", ScriptedAnswer::ok(R"({"success":false,"message":"nome duplicado"})"));
     auto m = enviar();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(chamadas(), std::vector<std::string>{"POST /rx/tipos"});
     EXPECT_EQ(textos(*m), (std::vector<std::string>{
                               "[preto] Enviando Tipo Veículo...",

@@ -200,7 +200,7 @@ constexpr const char* kCorpoItem33 =
 TEST_F(RavexViagemTest, SendsTheTripDeliveriesInvoicesAndItemsThenCancelsAndSendsAgain) {
     ravexAceita();
     auto m = envia();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(textos(*m), (std::vector<std::string>{
                               "[preto] Localizando Viagem Faturada",
@@ -267,7 +267,7 @@ TEST_F(RavexViagemTest, SendsTheTripDeliveriesInvoicesAndItemsThenCancelsAndSend
     // Cancela: the reason code, then every id cleared.
     http.on("PUT", "/rx/viagens-faturadas/T-1/cancelar", ScriptedAnswer::ok(R"({"success":true,"data":null})"));
     auto c = cancela();
-    EXPECT_FALSE(c->estado.vErro);
+    EXPECT_FALSE(c->estado().vErro);
     EXPECT_EQ(ids(), kNenhumId);
     EXPECT_EQ(textos(*c), (std::vector<std::string>{"[preto] Cancelando Viagem Faturada",
                                                     "[verde] Viagem Faturada cancelada com sucesso"}));
@@ -284,7 +284,7 @@ TEST_F(RavexViagemTest, SendsTheTripDeliveriesInvoicesAndItemsThenCancelsAndSend
     respostas(kItens21, {criado("I-31"), criado("I-32")});
     respostas(kItens22, {criado("I-33")});
     auto de_novo = envia();
-    EXPECT_FALSE(de_novo->estado.vErro);
+    EXPECT_FALSE(de_novo->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(textos(*de_novo).at(1), "[verde] Viagem Faturada encontrada");
     EXPECT_EQ(posts("/rx/viagens-faturadas"), 2u);
@@ -305,7 +305,7 @@ TEST_F(RavexViagemTest, RecordsWithTheirIdsAreNotSentAgain) {
     respostas(kItens21, {criado("I-32")});
     respostas(kItens22, {criado("I-33")});
     auto m = envia();
-    EXPECT_FALSE(m->estado.vErro);
+    EXPECT_FALSE(m->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(posts("/rx/viagens-faturadas"), 0u);
     EXPECT_EQ(posts(kEntregas), 1u);
@@ -339,7 +339,7 @@ TEST_F(RavexViagemTest, ARefusedDeliveryEndsTheSendAndTheNextRunResumes) {
     servico();
     respostas(kEntregas, {criado("E-302"), ScriptedAnswer::ok(R"({"success":false,"message":"ponto inativo"})")});
     auto m = envia();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(ids(), "T-1 - E-302 - - - - -");
     // No invoice goes before every delivery is at Ravex.
     EXPECT_EQ(textos(*m).back(), R"([vermelho] {"success":false,"message":"ponto inativo"})");
@@ -349,7 +349,7 @@ TEST_F(RavexViagemTest, ARefusedDeliveryEndsTheSendAndTheNextRunResumes) {
     respostas(kItens21, {criado("I-31"), criado("I-32")});
     respostas(kItens22, {criado("I-33")});
     auto r = envia();
-    EXPECT_FALSE(r->estado.vErro);
+    EXPECT_FALSE(r->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(posts("/rx/viagens-faturadas"), 1u);
     EXPECT_EQ(posts(kEntregas), 3u); // 302 once, 301 twice
@@ -362,20 +362,20 @@ TEST_F(RavexViagemTest, ARefusedInvoiceStopsTheActionAndTheNextRunResumes) {
     respostas(kItens21, {criado("I-31"), criado("I-32")});
     http.once("POST", kNotas302, ScriptedAnswer::withStatus(409, R"({"success":false,"message":"nota duplicada"})"));
     auto m = envia();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(ids(), "T-1 E-301 E-302 N-21 - I-31 I-32 -");
     const auto log = textos(*m);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], R"([vermelho] {"success":false,"message":"nota duplicada"})");
     EXPECT_EQ(log.back(), "[preto] Operation aborted");
-    EXPECT_EQ(m->estado.vRecurso, "enviarNotasFiscais");
+    EXPECT_EQ(m->estado().vRecurso, "enviarNotasFiscais");
     auto rows = logRows();
     EXPECT_EQ(rows.at(rows.size() - 1, "JSON_ENVIO").asString(), kCorpoNota22);
     EXPECT_EQ(rows.at(rows.size() - 1, "SITUACAO").asString(), "Integração Pendente (Cliente)");
 
     respostas(kItens22, {criado("I-33")});
     auto r = envia();
-    EXPECT_FALSE(r->estado.vErro);
+    EXPECT_FALSE(r->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(posts(kNotas301), 1u);
     EXPECT_EQ(posts(kNotas302), 2u);
@@ -389,14 +389,14 @@ TEST_F(RavexViagemTest, ARefusedItemIsReportedTheOthersGoOnAndTheNextRunSendsIt)
     respostas(kItens22, {criado("I-33")});
     auto m = envia();
     // The action failed, though the loop went on to the next invoice.
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(ids(), "T-1 E-301 E-302 N-21 N-22 I-31 - I-33");
     const auto log = textos(*m);
     EXPECT_NE(std::find(log.begin(), log.end(), R"([vermelho] {"success":false,"message":"sem produto"})"), log.end());
 
     respostas(kItens21, {criado("I-32")});
     auto r = envia();
-    EXPECT_FALSE(r->estado.vErro);
+    EXPECT_FALSE(r->estado().vErro);
     EXPECT_EQ(ids(), kTodosIds);
     EXPECT_EQ(posts(kItens21), 3u);
     EXPECT_EQ(http.requestsTo("POST", kItens21).back().body, kCorpoItem32);
@@ -423,7 +423,7 @@ TEST_F(RavexViagemTest, TripSendAnswersThatKeepNoId) {
     for (const auto& c : casos) {
         http.once("POST", "/rx/viagens-faturadas", c.resposta);
         auto m = envia();
-        EXPECT_TRUE(m->estado.vErro) << c.ultimaLinha;
+        EXPECT_TRUE(m->estado().vErro) << c.ultimaLinha;
         EXPECT_EQ(textos(*m).back(), c.ultimaLinha);
         EXPECT_EQ(ids(), kNenhumId);
     }
@@ -434,9 +434,9 @@ TEST_F(RavexViagemTest, TripSendAnswersThatKeepNoId) {
 TEST_F(RavexViagemTest, ALookupThatFailsEndsTheSendBeforeTheTrip) {
     http.once("GET", "/rx/viagens-faturadas/identificador/700", ScriptedAnswer::timeOut());
     auto m = envia();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(posts("/rx/viagens-faturadas"), 0u);
-    EXPECT_EQ(m->estado.vIdentificador, "Localiza Viagem Faturada Pendente");
+    EXPECT_EQ(m->estado().vIdentificador, "Localiza Viagem Faturada Pendente");
     EXPECT_EQ(textos(*m).back().rfind("[vermelho] Atenção! Falha no Localiza Viagem Faturada - ", 0), 0u);
 }
 
@@ -453,7 +453,7 @@ TEST_F(RavexViagemTest, ManifestsThatAreNoInvoicedTripAreRefused) {
     for (const auto& [c, desfaz] : casos) {
         exec(c);
         auto m = envia();
-        EXPECT_TRUE(m->estado.vErro) << c;
+        EXPECT_TRUE(m->estado().vErro) << c;
         EXPECT_EQ(textos(*m).back(), "[vermelho] Atenção, romaneio sem viagem faturada: cancelado, transbordo ou "
                                      "com nota fiscal devolvida")
             << c;
@@ -466,7 +466,7 @@ TEST_F(RavexViagemTest, ManifestsThatAreNoInvoicedTripAreRefused) {
 
 TEST_F(RavexViagemTest, CancelaWithoutATripAtRavexAsksNothingAndARefusalKeepsTheIds) {
     auto m = cancela();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(textos(*m), (std::vector<std::string>{"[preto] Cancelando Viagem Faturada",
                                                     "[vermelho] Viagem Faturada não integrada com Ravex"}));
 
@@ -475,7 +475,7 @@ TEST_F(RavexViagemTest, CancelaWithoutATripAtRavexAsksNothingAndARefusalKeepsThe
     http.once("PUT", "/rx/viagens-faturadas/T-1/cancelar",
               ScriptedAnswer::ok(R"({"success":false,"message":"viagem em andamento"})"));
     auto r = cancela();
-    EXPECT_TRUE(r->estado.vErro);
+    EXPECT_TRUE(r->estado().vErro);
     EXPECT_EQ(textos(*r).back(), R"([vermelho] {"success":false,"message":"viagem em andamento"})");
     EXPECT_EQ(ids(), "T-1 E-301 E-302 - - - - -");
 }

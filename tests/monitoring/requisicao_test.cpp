@@ -41,8 +41,8 @@ TEST_F(RequisicaoTest, MissingResourceWithoutAbortReturnsFalse) {
     auto r = m->executarOperacao(3, ravex("localizarViagemFaturadaIdentificador"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.desfecho, monitoring::Desfecho::NaoConfigurado);
-    EXPECT_TRUE(m->estado.vErro);
-    EXPECT_EQ(m->estado.vRecurso, "localizarViagemFaturadaIdentificador");
+    EXPECT_TRUE(m->estado().vErro);
+    EXPECT_EQ(m->estado().vRecurso, "localizarViagemFaturadaIdentificador");
     EXPECT_EQ(http.requestCount(), enviados);
 }
 
@@ -53,7 +53,7 @@ TEST_F(RequisicaoTest, RefusalLogsTheAnswerInRedAndItsRowAsFailure) {
     auto r = m->executarOperacao(3, ravex("enviarViagemFaturada"));
     EXPECT_TRUE(r.ok); // the result stays true, the flag carries the refusal
     EXPECT_EQ(r.desfecho, monitoring::Desfecho::Recusado);
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(textos(*m).back(), R"([vermelho] {"success":false,"message":"duplicada"})");
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 2u); // the token exchange, then the refusal
@@ -72,11 +72,11 @@ TEST_F(RequisicaoTest, ErrorWithoutAbortRecordsTheFailure) {
     auto r = m->executarOperacao(3, ravex("enviarViagemFaturada"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.desfecho, monitoring::Desfecho::Falhou);
-    EXPECT_TRUE(m->estado.vErro);
-    EXPECT_EQ(m->estado.vStatusCode, 502);
-    EXPECT_EQ(m->estado.vIdentificador, "Envio de Viagem Faturada Pendente");
-    EXPECT_EQ(m->estado.vJsonEnvio, R"({"identificador":"500"})");
-    EXPECT_EQ(m->estado.vJsonRetorno, "Bad Gateway");
+    EXPECT_TRUE(m->estado().vErro);
+    EXPECT_EQ(m->estado().vStatusCode, 502);
+    EXPECT_EQ(m->estado().vIdentificador, "Envio de Viagem Faturada Pendente");
+    EXPECT_EQ(m->estado().vJsonEnvio, R"({"identificador":"500"})");
+    EXPECT_EQ(m->estado().vJsonRetorno, "Bad Gateway");
     EXPECT_EQ(textos(*m).back(),
               "[vermelho] Atenção! Falha no Envio de Viagem Faturada - Bad Gateway, verique no console de integração");
 

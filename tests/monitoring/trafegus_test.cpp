@@ -6,11 +6,16 @@
 
 #include "common/utf8.h"
 #include "fixture.h"
+#include "monitoring/trafegus_cliente.h"
 #include "monitoring/trafegus_documento.h"
 #include "monitoring/trafegus_sql.h"
 
 namespace monitoring_test {
 namespace {
+
+monitoring::ClienteTrafegus& trafegus(monitoring::Monitoramento& m) {
+    return dynamic_cast<monitoring::ClienteTrafegus&>(m.cliente());
+}
 
 class TrafegusTest : public MonitoringTest {
 protected:
@@ -215,13 +220,13 @@ constexpr const char* kDocumentoEsperado = R"({
 
 TEST_F(TrafegusTest, TripDocumentMatchesTheLayoutByteForByte) {
     auto m = janela(2, 600);
-    EXPECT_EQ(m->documentoViagemTrafegus(), kDocumentoEsperado);
+    EXPECT_EQ(trafegus(*m).documentoViagemTrafegus(), kDocumentoEsperado);
 }
 
 TEST_F(TrafegusTest, TripDocumentOfAManifestWithoutInvoicesHasAnEmptyTripArray) {
     exec("DELETE FROM NORVA_MAT.NOTA_SAIDA");
     auto m = janela(2, 600);
-    EXPECT_EQ(m->documentoViagemTrafegus(), "{\n    \"viagem\": []\n}");
+    EXPECT_EQ(trafegus(*m).documentoViagemTrafegus(), "{\n    \"viagem\": []\n}");
 }
 
 TEST_F(TrafegusTest, AnInvoiceToAnotherStateMakesTheTripInterstate) {
@@ -261,8 +266,8 @@ TEST_F(TrafegusTest, EnviaFromZeroInsertsAndMakesTheTripEffective) {
     auto m = janela(2, 600);
     m->btn_EnviaClick();
 
-    EXPECT_FALSE(m->estado.vErro);
-    EXPECT_TRUE(m->estado.vViagemFaturada);
+    EXPECT_FALSE(m->estado().vErro);
+    EXPECT_TRUE(m->estado().vViagemFaturada);
     EXPECT_EQ(estadoRomaneio(600), 2);
     EXPECT_EQ(texto("SELECT ID_VIAGEM_TRAFEGUS FROM NORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 600"), "9001");
     EXPECT_EQ(texto("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 3"), "V-1");
@@ -355,7 +360,7 @@ TEST_F(TrafegusTest, VehicleTypeFollowsTheWheelsetMapping) {
         const auto enviados = http.requestCount();
         auto m = janela(2, 600);
         m->abrirRomaneio();
-        m->EnviarVeiculoTrafegus(2, "EnviarVeiculo");
+        trafegus(*m).EnviarVeiculoTrafegus(2, "EnviarVeiculo");
         ASSERT_EQ(http.requestCount(), enviados + 1);
         EXPECT_EQ(http.requests().back().body,
                   std::string(R"({"veiculo":[{"placa":"ABC1234","tipo_veiculo":)") + tipo + "}]}")
@@ -369,7 +374,7 @@ TEST_F(TrafegusTest, RefusedCarrierCreationEndsTheSendBeforeTheTrip) {
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(estadoRomaneio(600), 0);
     EXPECT_TRUE(http.requestsTo("POST", "/tf/viagem").empty());
     EXPECT_EQ(http.requestsTo("POST", "/tf/transportador").at(0).body,
@@ -386,7 +391,7 @@ TEST_F(TrafegusTest, TripRefusedWithoutItsCodeLeavesTheStateUnchanged) {
     servicoConhece();
     auto m = janela(2, 600);
     m->btn_EnviaClick();
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(estadoRomaneio(600), 0);
     EXPECT_EQ(textos(*m).back(), R"([vermelho] [{"campo":"placa"}])");
     auto rows = logRows();
@@ -401,8 +406,8 @@ TEST_F(TrafegusTest, UnreachableTripServiceAbortsWithTheOperationText) {
     auto m2 = janela(2, 600);
     m2->btn_EnviaClick();
     EXPECT_EQ(estadoRomaneio(600), 0);
-    EXPECT_EQ(m2->estado.vRecurso, "enviarViagem");
-    EXPECT_EQ(m2->estado.vIdentificador, "InserirViagem Romaneio: 600");
+    EXPECT_EQ(m2->estado().vRecurso, "enviarViagem");
+    EXPECT_EQ(m2->estado().vIdentificador, "InserirViagem Romaneio: 600");
     const auto log = textos(*m2);
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "[vermelho] Atenção! Falha no Envio de Viagem - " + kConexaoRecusada +
@@ -419,7 +424,7 @@ TEST_F(TrafegusTest, RefusedStatusChangesKeepTheStateAndFailTheAction) {
     auto m = janela(2, 600);
     m->btnCorrigeClick();
     EXPECT_EQ(estadoRomaneio(600), 1);
-    EXPECT_TRUE(m->estado.vErro);
+    EXPECT_TRUE(m->estado().vErro);
     EXPECT_EQ(textos(*m).back(), R"([vermelho] {"error":["status inválido"]})");
     auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
@@ -431,7 +436,7 @@ TEST_F(TrafegusTest, RefusedStatusChangesKeepTheStateAndFailTheAction) {
     auto m2 = janela(2, 600);
     m2->executarAcao("Cancela", [&] { m2->OperacaoCancela(2); });
     EXPECT_EQ(estadoRomaneio(600), 2);
-    EXPECT_TRUE(m2->estado.vErro);
+    EXPECT_TRUE(m2->estado().vErro);
     EXPECT_EQ(textos(*m2).back(), R"([vermelho] {"error":["viagem em andamento"]})");
 }
 

@@ -44,8 +44,7 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
         if (*c.setup) exec(c.setup);
         exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = " + std::to_string(c.state));
         auto m = janela(2, 600);
-        m->estado.actionButton = c.acao;
-        EXPECT_EQ(m->ValidaParametrizacao(2, "T"), c.shown.empty());
+        m->executarAcao(c.acao, [&] { EXPECT_EQ(m->ValidaParametrizacao(2, "T"), c.shown.empty()); });
         std::vector<std::string> shown;
         for (const auto& e : m->log())
             shown.push_back(e.texto);
@@ -56,8 +55,7 @@ TEST_F(ValidacaoTest, TrafegusRulesByStateAndAction) {
 
 TEST_F(ValidacaoTest, RavexChecksOnlyItsApi) {
     auto m = janela(3, 0);
-    m->estado.actionButton = "Cancela";
-    EXPECT_TRUE(m->ValidaParametrizacao(3, "X"));
+    m->executarAcao("Cancela", [&] { EXPECT_TRUE(m->ValidaParametrizacao(3, "X")); });
     exec("UPDATE NORVA_VEN.PARAMETROS SET ID_API_RAVEX = NULL WHERE CODIGO_EMPRESA = 3");
     auto m2 = janela(3, 0);
     EXPECT_FALSE(m2->ValidaParametrizacao(3, "X"));
@@ -78,7 +76,7 @@ TEST_F(ValidacaoTest, StoredNumbersBeyondAnyIntegerAreNoneOfTheirKind) {
     exec("UPDATE NORVA_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 2.5 WHERE SEQUENCIAL_ROMANEIO = 500");
     EXPECT_EQ(monitoring::sql::Q_ValidaStatusRomaneio(*s, 1, 500), 2);
     for (double pedido : {1e300, -1e300, 101.5})
-        EXPECT_TRUE(monitoring::sql::Q_Pedido(*s, 1, pedido).empty()) << pedido;
+        EXPECT_TRUE(monitoring::sql::Q_Pedido(*s, 1, monitoring::sql::chaveDe(db::Value(pedido))).empty()) << pedido;
 }
 
 } // namespace

@@ -18,8 +18,7 @@ TEST_F(WindowTest, ManifestModeShowsTheManifestAndRunsEnvia) {
     http.on("POST", "/pf/loading", ScriptedAnswer::ok("{}"));
     http.on("POST", "/pf/routes/RT-9/release", ScriptedAnswer::withStatus(202, "{}"));
     monitoring::qt::TF_IntegracaoMonitoramentoViagens w(*s, http, clock);
-    w.monitoramento().estado.vCodigoEmpresa = 1;
-    w.monitoramento().estado.vSequencialRomaneio = 500;
+    w.abrirPara(1, 500);
     w.show();
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Integração Monitoramento de Viagens"));
     EXPECT_TRUE(w.findChild<QGroupBox*>("pnlRomaneio")->isVisible());
@@ -47,12 +46,12 @@ TEST_F(WindowTest, ManifestModeShowsTheManifestAndRunsEnvia) {
 
 TEST_F(WindowTest, ConsoleModeHidesBothPanels) {
     monitoring::qt::TF_IntegracaoMonitoramentoViagens w(*s, http, clock);
-    w.monitoramento().estado.vCodigoEmpresa = 3;
+    w.abrirPara(3);
     w.modoConsole();
     w.show();
     EXPECT_FALSE(w.findChild<QGroupBox*>("pnlRomaneio")->isVisible());
     EXPECT_FALSE(w.findChild<QGroupBox*>("pnlOperacoes")->isVisible());
-    EXPECT_EQ(w.monitoramento().estado.vIdApi, 3);
+    EXPECT_EQ(w.monitoramento().estado().vIdApi, 3);
 }
 
 } // namespace

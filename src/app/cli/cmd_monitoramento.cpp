@@ -2,7 +2,6 @@
 // window (Envia, Resolve, Cancela) on one manifest, or a console-mode action
 // of layout 4 (monitoramento_ravex.h). The window's log goes to standard
 // output, one entry a line, prefixed by its colour.
-#include <cstdio>
 #include <string>
 
 #include "args.h"
@@ -14,6 +13,7 @@
 #include "net/http_client.h"
 #include "ui/clock.h"
 #include "ui/terminal_dialogs.h"
+#include "wiring/monitoramento_console.h"
 
 namespace cli {
 
@@ -47,13 +47,8 @@ int cmdMonitoramento(const Words& words) {
     net::CurlHttpClient http;
     ui::SystemClock clock;
     monitoring::Monitoramento janela(monitoring::Servicos{*session, http, dialogs, clock});
-    janela.aoExibirLog = [](const monitoring::EntradaLog& e) {
-        std::printf("[%s] %s\n", monitoring::nomeCor(e.cor), e.texto.c_str());
-        std::fflush(stdout);
-    };
-    janela.estado.vCodigoEmpresa = empresa;
-    janela.estado.vSequencialRomaneio = static_cast<double>(romaneio);
-    janela.formShow();
+    janela.aoExibirLog = wiring::logNoTerminal;
+    janela.formShow(empresa, romaneio);
 
     if (acao == "envia") {
         janela.btn_EnviaClick();
@@ -62,7 +57,7 @@ int cmdMonitoramento(const Words& words) {
     } else {
         if (!janela.btnCancelaClick()) return 1; // the cancellation was not confirmed
     }
-    return janela.estado.vErro ? 1 : 0;
+    return janela.estado().vErro ? 1 : 0;
 }
 
 } // namespace cli

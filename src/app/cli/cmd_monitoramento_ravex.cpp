@@ -41,13 +41,13 @@ int monitoramentoEnviaPedido(const Args& args, long long empresa, long long pedi
         dialogs.error(semLayoutRavex(empresa));
         return 1;
     }
-    if (!monitoring::sql::pedidoPendente(terminal.session(), empresa, static_cast<double>(pedido))) {
+    if (!monitoring::sql::pedidoPendente(terminal.session(), empresa, pedido)) {
         dialogs.error("Pedido " + std::to_string(pedido) + " fora da lista de pendentes da empresa " +
                       std::to_string(empresa) + ".");
         return 1;
     }
     // The console's "Enviar" sends without a question; so does this.
-    return wiring::enviarPedidoSemJanela(console)(empresa, static_cast<double>(pedido)) ? 1 : 0;
+    return wiring::enviarPedidoSemJanela(console)(empresa, pedido) ? 1 : 0;
 }
 
 int monitoramentoEnviaCarga(const Args& args, long long empresa, const std::string& lista) {

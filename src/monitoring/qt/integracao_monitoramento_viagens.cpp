@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "errors/handler.h"
 #include "monitoring/texts.h"
 
@@ -102,14 +104,34 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Session
     connect(btnProcessaRetorno_, &QPushButton::clicked, this,
             [this] { errors::guarded([this] { monitoramento_->btnProcessaRetornoClick(); }); });
     connect(btnEnviaCarga_, &QPushButton::clicked, this,
-            [this] { errors::guarded([this] { monitoramento_->btnEnviaCargaClick(); }); });
+            [this] {
+        // A click with no list reads as no vehicle chosen.
+        errors::guarded([this] { monitoramento_->btnEnviaCargaClick(veiculos_ ? *veiculos_ : db::DataSet{}); });
+    });
     connect(btnEnviaPedidos_, &QPushButton::clicked, this,
-            [this] { errors::guarded([this] { monitoramento_->btnEnviaPedidosClick(); }); });
+            [this] { errors::guarded([this] { monitoramento_->btnEnviaPedidosClick(pedido_); }); });
 }
 
 TF_IntegracaoMonitoramentoViagens::~TF_IntegracaoMonitoramentoViagens() {
     // The log listener points at widgets that go first.
     if (monitoramento_) monitoramento_->aoExibirLog = nullptr;
+}
+
+void TF_IntegracaoMonitoramentoViagens::abrirPara(std::int64_t empresa, std::int64_t romaneio, std::string form) {
+    empresa_ = empresa;
+    romaneio_ = romaneio;
+    form_ = std::move(form);
+}
+
+void TF_IntegracaoMonitoramentoViagens::enviarCarga(const db::DataSet& veiculos) {
+    veiculos_ = &veiculos;
+    btnEnviaCarga_->click();
+    veiculos_ = nullptr;
+}
+
+void TF_IntegracaoMonitoramentoViagens::enviarPedido(std::int64_t pedido) {
+    pedido_ = pedido;
+    btnEnviaPedidos_->click();
 }
 
 void TF_IntegracaoMonitoramentoViagens::modoConsole() {
@@ -129,7 +151,7 @@ void TF_IntegracaoMonitoramentoViagens::showEvent(QShowEvent* event) {
     if (mostrado_) return;
     mostrado_ = true;
     errors::guarded([this] {
-        monitoramento_->formShow();
+        monitoramento_->formShow(empresa_, romaneio_, form_);
         const auto& c = monitoramento_->cabecalho();
         lblRomaneio_->setText(QString::fromStdString(c.romaneio));
         lblTransportador_->setText(QString::fromStdString(

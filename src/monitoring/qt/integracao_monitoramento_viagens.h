@@ -5,7 +5,9 @@
 // code); manifest mode shows both and the user runs Envia, Resolve, Cancela.
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "monitoring/monitoramento.h"
 #include "ui/dialogs.h"
@@ -26,8 +28,15 @@ public:
     ~TF_IntegracaoMonitoramentoViagens() override;
 
     Monitoramento& monitoramento() { return *monitoramento_; }
+    // What form show opens: the company and, in manifest mode, the manifest
+    // and the calling screen. Given before the window is shown.
+    void abrirPara(std::int64_t empresa, std::int64_t romaneio = 0, std::string form = {});
     // Hides pnlRomaneio and pnlOperacoes (the console's way of opening it).
     void modoConsole();
+    // The console's clicks on the hidden buttons: "Envia Carga" for the
+    // vehicle on the list's current row, "Envia Pedidos" for one order.
+    void enviarCarga(const db::DataSet& veiculos);
+    void enviarPedido(std::int64_t pedido);
 
     QPushButton* btnEnviaCarga() const { return btnEnviaCarga_; }
     QPushButton* btnProcessaRetorno() const { return btnProcessaRetorno_; }
@@ -45,6 +54,11 @@ private:
     std::unique_ptr<ui::Progress> repaint_;
     std::unique_ptr<Monitoramento> monitoramento_;
     bool mostrado_ = false;
+    std::int64_t empresa_ = 0, romaneio_ = 0;
+    std::string form_;
+    // The subject of the hidden button being clicked in code.
+    const db::DataSet* veiculos_ = nullptr;
+    std::int64_t pedido_ = 0;
 
     QGroupBox* pnlRomaneio_ = nullptr;
     QLabel* lblRomaneio_ = nullptr;

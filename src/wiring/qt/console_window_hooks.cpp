@@ -38,13 +38,13 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::A
         monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), ambiente.http,
                                                                  ambiente.relogio, w);
         auto& m = janela.monitoramento();
-        m.estado.vCodigoEmpresa = empresa;
+        janela.abrirPara(empresa);
         janela.modoConsole();
         janela.show();
         m.btnProcessaRetornoClick();
         janela.hide();
         janela.exec();
-        return m.estado.vErro;
+        return m.estado().vErro;
     };
     pecasMonitoramento(window, pecas);
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));

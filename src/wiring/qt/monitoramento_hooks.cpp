@@ -20,7 +20,7 @@ class JanelaConsole {
 public:
     JanelaConsole(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa)
         : janela_(std::make_unique<Janela>(console.console().session(), http_, relogio_, &console)) {
-        janela_->monitoramento().estado.vCodigoEmpresa = empresa;
+        janela_->abrirPara(empresa);
         janela_->modoConsole();
         janela_->show();
     }
@@ -42,10 +42,8 @@ public:
     CargaVeiculosNaJanela(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa) : janela_(console, empresa) {}
     void enviarCarga(const db::DataSet& veiculos) override {
         auto& m = janela_.janela().monitoramento();
-        m.qryVeiculos = &veiculos;
-        janela_.janela().btnEnviaCarga()->click();
-        m.qryVeiculos = nullptr;
-        falhou_ = falhou_ || m.estado.vErro;
+        janela_.janela().enviarCarga(veiculos);
+        falhou_ = falhou_ || m.estado().vErro;
     }
     void mostrar() override { janela_.mostrar(); }
     bool falhou() const override { return falhou_; }
@@ -59,15 +57,13 @@ private:
 
 void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasConsole& pecas) {
     auto* w = &window;
-    pecas.enviarPedidoMonitoramento = [w](std::int64_t empresa, double pedido) {
+    pecas.enviarPedidoMonitoramento = [w](std::int64_t empresa, std::int64_t pedido) {
         JanelaConsole janela(*w, empresa);
         auto& m = janela.janela().monitoramento();
-        m.estado.vSequencialPedido = pedido;
-        m.exibirLog("Enviando o pedido " + std::to_string(static_cast<long long>(pedido)) + "...",
-                    monitoring::Cor::Preto);
-        janela.janela().btnEnviaPedidos()->click();
+        m.exibirLog("Enviando o pedido " + std::to_string(pedido) + "...", monitoring::Cor::Preto);
+        janela.janela().enviarPedido(pedido);
         janela.mostrar();
-        return m.estado.vErro;
+        return m.estado().vErro;
     };
     pecas.abrirCargaMonitoramento = [w](const dispatch::ContextoCarga&, std::int64_t empresa) {
         return std::make_unique<CargaVeiculosNaJanela>(*w, empresa);
