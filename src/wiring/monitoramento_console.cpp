@@ -5,19 +5,20 @@
 
 #include "monitoring/monitoramento.h"
 #include "net/http_client.h"
+#include "wiring/ambiente.h"
 #include "ui/clock.h"
 
 namespace wiring {
 namespace {
 
-// What a session of the window without a window holds: its HTTP client and
-// clock (the given ones or its own) and the window's state.
+// What a session of the window without a window holds: the window's state
+// over the given HTTP client and clock, else the process's own.
 class SessaoMonitoramento {
 public:
     SessaoMonitoramento(db::Session& session, ui::Dialogs& dialogs, ui::Progress& progress,
                         const MonitoramentoSemJanela& o, std::int64_t empresa)
-        : janela_(monitoring::Servicos{session, o.http ? *o.http : curl_, dialogs, o.clock ? *o.clock : relogio_,
-                                       &progress}) {
+        : janela_(monitoring::Servicos{session, o.http ? *o.http : ambienteDoSistema().http, dialogs,
+                                       o.clock ? *o.clock : ambienteDoSistema().relogio, &progress}) {
         janela_.aoExibirLog = o.aoExibirLog ? o.aoExibirLog : logNoTerminal;
         janela_.modoConsole();
         janela_.formShow(empresa);
@@ -25,8 +26,6 @@ public:
     monitoring::Monitoramento& janela() { return janela_; }
 
 private:
-    net::CurlHttpClient curl_;
-    ui::SystemClock relogio_;
     monitoring::Monitoramento janela_;
 };
 

@@ -10,7 +10,7 @@
 #include "database/session.h"
 #include "monitoring/monitoramento.h"
 #include "monitoring/monitoring_sql.h"
-#include "net/http_client.h"
+#include "wiring/ambiente.h"
 #include "ui/clock.h"
 #include "ui/terminal_dialogs.h"
 #include "wiring/monitoramento_console.h"
@@ -44,9 +44,8 @@ int cmdMonitoramento(const Words& words) {
         return 1;
     }
 
-    net::CurlHttpClient http;
-    ui::SystemClock clock;
-    monitoring::Monitoramento janela(monitoring::Servicos{*session, http, dialogs, clock});
+    const wiring::Ambiente& ambiente = wiring::ambienteDoSistema();
+    monitoring::Monitoramento janela(monitoring::Servicos{*session, ambiente.http, dialogs, ambiente.relogio});
     janela.aoExibirLog = wiring::logNoTerminal;
     janela.formShow(empresa, romaneio);
 

@@ -6,7 +6,6 @@
 
 #include "console/qt/console_window.h"
 #include "monitoring/qt/integracao_monitoramento_viagens.h"
-#include "net/http_client.h"
 #include "ui/clock.h"
 
 namespace console::qt {
@@ -18,8 +17,8 @@ using Janela = monitoring::qt::TF_IntegracaoMonitoramentoViagens;
 // panels hidden, shown while its actions run.
 class JanelaConsole {
 public:
-    JanelaConsole(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa)
-        : janela_(std::make_unique<Janela>(console.console().session(), http_, relogio_, &console)) {
+    JanelaConsole(TF_IntegracaoPedidosRoteirizacao& console, const wiring::Ambiente& ambiente, std::int64_t empresa)
+        : janela_(std::make_unique<Janela>(console.console().session(), ambiente.http, ambiente.relogio, &console)) {
         janela_->abrirPara(empresa);
         janela_->modoConsole();
         janela_->show();
@@ -32,14 +31,14 @@ public:
     }
 
 private:
-    net::CurlHttpClient http_;
-    ui::SystemClock relogio_;
     std::unique_ptr<Janela> janela_;
 };
 
 class CargaVeiculosNaJanela : public dispatch::CargaVeiculosMonitoramento {
 public:
-    CargaVeiculosNaJanela(TF_IntegracaoPedidosRoteirizacao& console, std::int64_t empresa) : janela_(console, empresa) {}
+    CargaVeiculosNaJanela(TF_IntegracaoPedidosRoteirizacao& console, const wiring::Ambiente& ambiente,
+                          std::int64_t empresa)
+        : janela_(console, ambiente, empresa) {}
     void enviarCarga(const db::DataSet& veiculos) override {
         auto& m = janela_.janela().monitoramento();
         janela_.janela().enviarCarga(veiculos);
@@ -55,18 +54,20 @@ private:
 
 } // namespace
 
-void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasConsole& pecas) {
+void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente& ambiente,
+                        wiring::PecasConsole& pecas) {
+    const wiring::Ambiente* a = &ambiente;
     auto* w = &window;
-    pecas.enviarPedidoMonitoramento = [w](std::int64_t empresa, std::int64_t pedido) {
-        JanelaConsole janela(*w, empresa);
+    pecas.enviarPedidoMonitoramento = [w, a](std::int64_t empresa, std::int64_t pedido) {
+        JanelaConsole janela(*w, *a, empresa);
         auto& m = janela.janela().monitoramento();
         m.exibirLog("Enviando o pedido " + std::to_string(pedido) + "...", monitoring::Cor::Preto);
         janela.janela().enviarPedido(pedido);
         janela.mostrar();
         return m.estado().vErro;
     };
-    pecas.abrirCargaMonitoramento = [w](const dispatch::ContextoCarga&, std::int64_t empresa) {
-        return std::make_unique<CargaVeiculosNaJanela>(*w, empresa);
+    pecas.abrirCargaMonitoramento = [w, a](const dispatch::ContextoCarga&, std::int64_t empresa) {
+        return std::make_unique<CargaVeiculosNaJanela>(*w, *a, empresa);
     };
 }
 

@@ -8,6 +8,8 @@ class TF_IntegracaoPedidosRoteirizacao;
 
 namespace console::qt {
 
-void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, wiring::PecasConsole& pecas);
+// `ambiente` outlives the window.
+void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente& ambiente,
+                        wiring::PecasConsole& pecas);
 
 } // namespace console::qt
