@@ -47,7 +47,7 @@ void BM_VisilogDispatch(benchmark::State& state) {
                                                [] { return db::DateTime::fromParts(2024, 12, 13, 15, 30, 45); }},
             [](const std::vector<dispatch::PedidoEnviado>&, const std::string&) {}};
         if (dispatch::generic::enviarLayoutVisilog(remessa, lista, linhas, false) !=
-            dispatch::generic::ResultadoRemessa::Enviado)
+            dispatch::generic::ResultadoEnvio::Enviado)
             state.SkipWithError("dispatch failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

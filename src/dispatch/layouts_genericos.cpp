@@ -48,7 +48,7 @@ ResultadoGerar gerarRemessaLayoutGenerico(const ContextoGerar& console, console:
         }};
     auto resultado = layout == settings::PlannerLayout::Generic ? generic::enviarLayoutRoteirizador(remessa, linhas, visiveis)
                                  : generic::enviarLayoutVisilog(remessa, linhas, visiveis, enviados);
-    if (resultado == generic::ResultadoRemessa::NaoGerado) return ResultadoGerar::Falhou;
+    if (resultado == generic::ResultadoEnvio::NaoGerado) return ResultadoGerar::Falhou;
     if (gravar) unidade.concluir(gravar);
     return ResultadoGerar::Concluido;
 }

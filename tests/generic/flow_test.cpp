@@ -56,7 +56,7 @@ TEST_F(RemessaVisilog, SendsOnlyTheCustomersThePlannerMustReceive) {
                                    pedido(6, 80)});
     std::vector<std::size_t> visiveis = {0, 1, 2, 3, 4}; // order 6 is ticked but filtered out of the grid
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutVisilog(r, ds, visiveis, false));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutVisilog(r, ds, visiveis, false));
 
     EXPECT_EQ(coluna("CLI13122024_153045.xls", 1), (std::vector<std::string>{"42", "60"}));
     EXPECT_EQ(coluna("CLI13122024_153045.xls", 0), (std::vector<std::string>{"I", "A"}));
@@ -83,7 +83,7 @@ TEST_F(RemessaVisilog, NewCustomerRecordDrawsTheSequenceAndKnownOnesAreUpdated) 
     clienteIntegrado(60, "P");
     auto ds = generic_test::lista({pedido(1, 42), pedido(4, 60)});
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
     auto ids = db::selectAll(*session, "SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO FROM "
                                        "NORVA_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE");
     EXPECT_EQ(ids.at(0, "ID_CLIENTE_INTEGRACAO").asInt(), 1);   // first draw
@@ -95,7 +95,7 @@ TEST_F(RemessaVisilog, RepeatedDispatchSendsEveryCustomerAsKnown) {
     clienteIntegrado(50, "E");
     auto ds = generic_test::lista({pedido(1, 42), pedido(3, 50), pedido(7, 50)}, /*comNumero=*/false);
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), true));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), true));
     EXPECT_EQ(coluna("CLI13122024_153045.xls", 1), (std::vector<std::string>{"42", "50"}));
     EXPECT_EQ(coluna("CLI13122024_153045.xls", 0), (std::vector<std::string>{"A", "A"}));
     auto sheets = readXls(arquivo("PED13122024_153045.xls"));
@@ -108,7 +108,7 @@ TEST_F(RemessaVisilog, OnlyTheOrderWorkbookWhenNoCustomerNeedsSending) {
     clienteIntegrado(50, "E");
     auto ds = generic_test::lista({pedido(3, 50)});
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
     EXPECT_FALSE(std::filesystem::exists(arquivo("CLI13122024_153045.xls")));
     EXPECT_EQ(coluna("PED13122024_153045.xls", 0), std::vector<std::string>{"3"});
     EXPECT_EQ(gravados.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(RemessaVisilog, OnlyTheOrderWorkbookWhenNoCustomerNeedsSending) {
 TEST_F(RemessaVisilog, NothingTickedWritesAndShowsNothing) {
     auto ds = generic_test::lista({pedido(1, 42, 0)});
     auto r = remessa();
-    EXPECT_EQ(ResultadoRemessa::NadaSelecionado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
+    EXPECT_EQ(ResultadoEnvio::NadaSelecionado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(std::filesystem::is_empty(pasta.path()));
     EXPECT_TRUE(gravados.empty());
@@ -145,7 +145,7 @@ TEST_F(RemessaVisilog, OrderWorkbookNotWrittenRecordsNoOrder) {
                           [&](const std::vector<dispatch::PedidoEnviado>&, const std::string& n) { registros.push_back(n); }};
         clienteIntegrado(50, "E");
         auto ds = generic_test::lista({pedido(3, 50)});
-        EXPECT_EQ(ResultadoRemessa::NaoGerado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
+        EXPECT_EQ(ResultadoEnvio::NaoGerado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
         EXPECT_TRUE(registros.empty());
         EXPECT_TRUE(dlg.texts(ui::ShownMessage::Kind::Information).empty());
         EXPECT_EQ(dlg.texts(ui::ShownMessage::Kind::Warning).size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(RemessaVisilog, NullCellsAreEmptyZeroOrNoDate) {
     l.peso = l.qtde = l.valor = l.tempoServico = l.dataEntrega = db::Value();
     auto ds = generic_test::lista({l});
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutVisilog(r, ds, generic_test::todas(ds), false));
     auto pedidos = readXls(arquivo("PED13122024_153045.xls"));
     EXPECT_EQ(pedidos[0].cell(1, 4), nullptr);
     EXPECT_EQ(pedidos[0].cell(1, 5)->value.get<double>(), 0);
@@ -180,7 +180,7 @@ TEST_F(RemessaRoteirizador, TwoFilesOneCustomerPerCodeThenTheRecords) {
     c.cliente = 77;
     auto ds = generic_test::lista({a, b, c});
     auto r = remessa();
-    ASSERT_EQ(ResultadoRemessa::Enviado, enviarLayoutRoteirizador(r, ds, generic_test::todas(ds)));
+    ASSERT_EQ(ResultadoEnvio::Enviado, enviarLayoutRoteirizador(r, ds, generic_test::todas(ds)));
 
     std::string clientes = generic_test::ler(arquivo("CLI13122024_153045.txt"));
     EXPECT_EQ(clientes, linhaCliente(clienteRoteirizador(ds, 0)) + "\r\n" + linhaCliente(clienteRoteirizador(ds, 2)) +
@@ -200,7 +200,7 @@ TEST_F(RemessaRoteirizador, FailedCustomerFileStopsBeforeAnyRecord) {
     auto ds = generic_test::lista({Linha{}});
     auto r = remessa();
     r.arquivo.pastaExportacao = arquivo("bloqueio");
-    EXPECT_EQ(ResultadoRemessa::NaoGerado, enviarLayoutRoteirizador(r, ds, generic_test::todas(ds)));
+    EXPECT_EQ(ResultadoEnvio::NaoGerado, enviarLayoutRoteirizador(r, ds, generic_test::todas(ds)));
     EXPECT_TRUE(gravados.empty());
     EXPECT_TRUE(dialogs.texts(ui::ShownMessage::Kind::Information).empty());
     ASSERT_EQ(dialogs.texts(ui::ShownMessage::Kind::Error).size(), 1u);

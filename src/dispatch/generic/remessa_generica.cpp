@@ -12,14 +12,14 @@ namespace {
 
 // After a file that was not written: a declined overwrite has shown nothing
 // yet, so say what became of the dispatch.
-ResultadoRemessa naoGerado(RemessaGenerica& remessa, const std::string& nome) {
+ResultadoEnvio naoGerado(RemessaGenerica& remessa, const std::string& nome) {
     if (nome.empty()) remessa.arquivo.dialogs.warning(kArquivoNaoGerado);
-    return ResultadoRemessa::NaoGerado;
+    return ResultadoEnvio::NaoGerado;
 }
 
 } // namespace
 
-ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+ResultadoEnvio enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
                               const std::vector<std::size_t>& linhas) {
     std::vector<TPedidoRoteirizador> pedidos;
     std::vector<PedidoEnviado> enviados;
@@ -31,20 +31,20 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
         enviados.push_back(pedidoEnviado(lista, linha));
         if (vistos.insert(codigoCliente(lista, linha)).second) clientes.push_back(clienteRoteirizador(lista, linha));
     }
-    if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
+    if (pedidos.empty()) return ResultadoEnvio::NadaSelecionado;
 
     std::string nomeClientes, nomePedidos;
     if (!clientes.empty() && !gerarArquivoRoteirizador(remessa.arquivo, clientes, nomeClientes))
-        return ResultadoRemessa::NaoGerado;
-    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return ResultadoRemessa::NaoGerado;
+        return ResultadoEnvio::NaoGerado;
+    if (!gerarArquivoRoteirizador(remessa.arquivo, pedidos, nomePedidos)) return ResultadoEnvio::NaoGerado;
 
     remessa.gravarPedidos(enviados, nomePedidos);
     remessa.arquivo.dialogs.information(
         sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
-    return ResultadoRemessa::Enviado;
+    return ResultadoEnvio::Enviado;
 }
 
-ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+ResultadoEnvio enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
                          bool enviados) {
     std::vector<TPedidoRastreador> pedidos;
     std::vector<PedidoEnviado> registros;
@@ -66,7 +66,7 @@ ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet
         }
         clientes.push_back(clienteRastreador(lista, linha, enviados, idEntrada));
     }
-    if (pedidos.empty()) return ResultadoRemessa::NadaSelecionado;
+    if (pedidos.empty()) return ResultadoEnvio::NadaSelecionado;
 
     if (!clientes.empty()) {
         std::string nomeClientes;
@@ -79,7 +79,7 @@ ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet
     remessa.gravarPedidos(registros, nomePedidos);
     remessa.arquivo.dialogs.information(
         sucessoComResumo(kArquivoGerado, pedidos.size(), naPasta(remessa.arquivo.pastaExportacao)));
-    return ResultadoRemessa::Enviado;
+    return ResultadoEnvio::Enviado;
 }
 
 } // namespace dispatch::generic

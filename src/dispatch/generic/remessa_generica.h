@@ -22,7 +22,7 @@ struct RemessaGenerica {
     std::function<void(const std::vector<PedidoEnviado>&, const std::string& nomeArquivo)> gravarPedidos;
 };
 
-enum class ResultadoRemessa {
+enum class ResultadoEnvio {
     Enviado,          // files written, orders recorded, success shown
     NadaSelecionado,  // no ticked row among those shown: nothing written or shown
     NaoGerado,        // a file was not written (its message shown); no order recorded
@@ -33,7 +33,7 @@ enum class ResultadoRemessa {
 // `lista` as the grid shows them; a row is sent when its SELECIONADO is 1.
 // A file that could not be written stops the dispatch before any order
 // record.
-ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
+ResultadoEnvio enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::DataSet& lista,
                               const std::vector<std::size_t>& linhas);
 
 // Layout 2: customer workbook with the customers the planner must receive
@@ -41,7 +41,7 @@ ResultadoRemessa enviarLayoutRoteirizador(RemessaGenerica& remessa, const db::Da
 // "Arquivo gerado com sucesso!". From the pending list a customer is sent
 // when it has no CLIENTE_INTEGRACAO row ('I') or its row is 'P' ('A'); from
 // the sent list (`enviados`) every customer is sent as 'A'.
-ResultadoRemessa enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
+ResultadoEnvio enviarLayoutVisilog(RemessaGenerica& remessa, const db::DataSet& lista, const std::vector<std::size_t>& linhas,
                          bool enviados);
 
 inline constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";
