@@ -65,14 +65,14 @@ public:
 
 private:
     console::Console& console_;
-    const Ambiente& ambiente_;
+    const Ambiente ambiente_; // its references outlive the console
     PecasConsole pecas_;
     VerificarCadastro verificar_;
     std::shared_ptr<dispatch::CargaInicial> carga_;
 };
 
-// Joins the console's buttons to their flows. `ambiente` outlives the
-// console.
+// Joins the console's buttons to their flows. The HTTP client and clock of
+// `ambiente` outlive the console.
 void ligarFluxos(console::Console& console, const Ambiente& ambiente, PecasConsole pecas = {});
 
 // "&Gerar" as the joined button runs it, for callers that want its result

@@ -19,8 +19,9 @@
 namespace console::qt {
 
 void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente* escolhido) {
-    // Outlives the window: the process's own, or the caller's.
-    const wiring::Ambiente* ambiente = escolhido ? escolhido : &wiring::ambienteDoSistema();
+    // Its client and clock outlive the window: the process's own, or the
+    // caller's.
+    const wiring::Ambiente ambiente = escolhido ? *escolhido : wiring::ambienteDoSistema();
     auto* w = &window;
     wiring::PecasConsole pecas;
     pecas.verificarCadastro = [w](const registry::ContextoVerificacao& c) {
@@ -36,8 +37,8 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::A
     // Layout 4: the monitoring window in console mode, shown while the
     // fetch runs and then modally, so the user reads its log.
     pecas.abrirRetornoRavex = [w, ambiente](std::int64_t empresa) {
-        monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), ambiente->http,
-                                                                 ambiente->relogio, w);
+        monitoring::qt::TF_IntegracaoMonitoramentoViagens janela(w->console().session(), ambiente.http,
+                                                                 ambiente.relogio, w);
         auto& m = janela.monitoramento();
         janela.abrirPara(empresa);
         janela.modoConsole();
@@ -47,9 +48,9 @@ void installExtensions(TF_IntegracaoPedidosRoteirizacao& window, const wiring::A
         janela.exec();
         return m.estado().vErro;
     };
-    pecasMonitoramento(window, *ambiente, pecas);
+    pecasMonitoramento(window, ambiente, pecas);
     pecas.cargaInicial = std::make_shared<dispatch::CargaInicial>(wiring::contextoCarga(window.console()));
-    wiring::ligarFluxos(window.console(), *ambiente, pecas);
+    wiring::ligarFluxos(window.console(), ambiente, pecas);
 
     // The pages bind to what the hooks run; the routed page replaces the
     // console's own routed list with the one it shows.

@@ -56,18 +56,17 @@ private:
 
 void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente& ambiente,
                         wiring::PecasConsole& pecas) {
-    const wiring::Ambiente* a = &ambiente;
     auto* w = &window;
-    pecas.enviarPedidoMonitoramento = [w, a](std::int64_t empresa, std::int64_t pedido) {
-        JanelaConsole janela(*w, *a, empresa);
+    pecas.enviarPedidoMonitoramento = [w, ambiente](std::int64_t empresa, std::int64_t pedido) {
+        JanelaConsole janela(*w, ambiente, empresa);
         auto& m = janela.janela().monitoramento();
         m.exibirLog("Enviando o pedido " + std::to_string(pedido) + "...", monitoring::Cor::Preto);
         janela.janela().enviarPedido(pedido);
         janela.mostrar();
         return m.estado().vErro;
     };
-    pecas.abrirCargaMonitoramento = [w, a](const dispatch::ContextoCarga&, std::int64_t empresa) {
-        return std::make_unique<CargaVeiculosNaJanela>(*w, *a, empresa);
+    pecas.abrirCargaMonitoramento = [w, ambiente](const dispatch::ContextoCarga&, std::int64_t empresa) {
+        return std::make_unique<CargaVeiculosNaJanela>(*w, ambiente, empresa);
     };
 }
 

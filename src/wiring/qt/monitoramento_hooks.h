@@ -8,7 +8,7 @@ class TF_IntegracaoPedidosRoteirizacao;
 
 namespace console::qt {
 
-// `ambiente` outlives the window.
+// The HTTP client and clock of `ambiente` outlive the window.
 void pecasMonitoramento(TF_IntegracaoPedidosRoteirizacao& window, const wiring::Ambiente& ambiente,
                         wiring::PecasConsole& pecas);
 
